@@ -1,0 +1,384 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/Animation.h"
+#include "platform/Device.h"
+#include "platform/Resources.h"
+#include "platform/SceneTree.h"
+#include "platform/Scenes.h"
+#include "platform/Settings.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/ui/ControlGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+using rt::SceneObject;
+using json = nlohmann::json;
+
+std::vector<std::string> SplitScriptLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (char ch : line) {
+        if (quoted) {
+            if (ch == '"') quoted = false;
+            else word += ch;
+        } else if (ch == '"') {
+            quoted = inWord = true;
+        } else if (ch == '#') {
+            break;
+        } else if (ch == ' ' || ch == '\t' || ch == '\r') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += ch;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+ScriptDriver::ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry, std::ostream& out)
+    : options_(std::move(options)), registry_(registry), out_(out) {}
+
+ScriptDriver::~ScriptDriver() = default;
+
+int ScriptDriver::RunFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        out_ << file.string() << ": cannot read the script\n";
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Run(text.str(), file.string());
+}
+
+int ScriptDriver::Run(const std::string& script, const std::string& name) {
+    scriptName_ = name;
+    std::istringstream in(script);
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        Line line{number, text, SplitScriptLine(text)};
+        if (line.words.empty()) continue;
+        if (!Execute(line)) ++failures_;
+        if (host_) Narrate(host_->runtime().trace().events().size());
+    }
+    if (host_) host_->runtime().Shutdown();
+    return failures_ == 0 ? 0 : 1;
+}
+
+bool ScriptDriver::Fail(const Line& line, const std::string& found) {
+    out_ << scriptName_ << ":" << line.number << ": " << line.text << "\n    found: " << found << "\n";
+    return false;
+}
+
+bool ScriptDriver::NeedStarted(const Line& line) {
+    if (host_) return true;
+    return Fail(line, "the app has not started (use `start` first)");
+}
+
+namespace {
+double Number(const std::string& text, bool& ok) {
+    try {
+        std::size_t used = 0;
+        double v = std::stod(text, &used);
+        ok = used == text.size() && std::isfinite(v);
+        return v;
+    } catch (...) {
+        ok = false;
+        return 0;
+    }
+}
+
+std::string Describe(const std::vector<std::string>& words, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
+    return out;
+}
+}  // namespace
+
+SceneObject* ScriptDriver::Object(const Line& line, const std::string& path) {
+    SceneObject* object = host_->runtime().tree().Find(path);
+    if (!object) Fail(line, "no object \"" + path + "\" in scene \"" + host_->runtime().scenes().activeSceneName() + "\"");
+    return object;
+}
+
+bool ScriptDriver::Start(const Line& line) {
+    if (host_) return Fail(line, "the app has already started");
+    rt::RuntimeOptions options;
+    options.contentRoot = options_.contentRoot;
+    options.settingsDirectory = options_.settingsDirectory;
+    options.asyncLoadSeconds = loadTime_;
+    options.seed = seed_;
+    host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
+    host_->frameTime = dt_;
+    auto& runtime = host_->runtime();
+    if (!options_.tracePath.empty() && !runtime.trace().WriteTo(options_.tracePath))
+        return Fail(line, "cannot write the trace to " + options_.tracePath);
+    for (auto& [key, value] : texts_) runtime.settings().SetString(key, value);
+    for (auto& [key, value] : floats_) runtime.settings().SetFloat(key, value);
+    runtime.Boot(line.words.size() > 1 ? line.words[1] : "");
+    return true;
+}
+
+void ScriptDriver::Narrate(std::size_t untilEvent) {
+    if (!options_.narrate || !host_) return;
+    auto& events = host_->runtime().trace().events();
+    for (; narrated_ < untilEvent && narrated_ < events.size(); ++narrated_) {
+        const rt::TraceEvent& e = events[narrated_];
+        char time[32];
+        std::snprintf(time, sizeof time, "%7.2fs  ", e.time);
+        if (e.kind == "scene") out_ << time << "shows scene " << e.data["name"].get<std::string>() << "\n";
+        else if (e.kind == "sound-start")
+            out_ << time << "plays " << e.data["clip"].get<std::string>() << " on " << e.data["source"].get<std::string>() << "\n";
+        else if (e.kind == "toast") out_ << time << "toast: " << e.data["text"].get<std::string>() << "\n";
+        else if (e.kind == "quit") out_ << time << "quits\n";
+    }
+}
+
+void ScriptDriver::Gesture(const Line& line, SceneObject& object, rt::Vector2 offset, double seconds) {
+    (void)line;
+    rt::Vector2 start = object.ScreenRect().center();
+    host_->Press(start);
+    host_->RunFrames(1);
+    int steps = std::max(1, int(std::lround(seconds / dt_)));
+    for (int i = 1; i <= steps; ++i) {
+        host_->MoveTo(start + offset * (float(i) / float(steps)));
+        host_->RunFrames(1);
+    }
+    host_->Release();
+    host_->RunFrames(1);
+}
+
+bool ScriptDriver::Execute(const Line& line) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    auto args = [&](std::size_t n) {
+        if (w.size() == n + 1) return true;
+        Fail(line, "`" + cmd + "` takes " + std::to_string(n) + " argument(s)");
+        return false;
+    };
+    bool ok = true;
+    if (cmd == "seed" || cmd == "dt" || cmd == "load-time" || cmd == "setting" || cmd == "setting-float") {
+        if (host_) return Fail(line, "`" + cmd + "` must come before `start`");
+        if (!args(cmd == "setting" || cmd == "setting-float" ? 2 : 1)) return false;
+        if (cmd == "setting") {
+            texts_.emplace_back(w[1], w[2]);
+            return true;
+        }
+        double v = Number(w.back(), ok);
+        if (!ok) return Fail(line, "\"" + w.back() + "\" is not a number");
+        if (cmd == "seed") seed_ = std::uint32_t(v);
+        else if (cmd == "dt") {
+            if (v <= 0) return Fail(line, "the frame time must be above 0");
+            dt_ = v;
+        } else if (cmd == "load-time") loadTime_ = v;
+        else floats_.emplace_back(w[1], float(v));
+        return true;
+    }
+    if (cmd == "start") return w.size() <= 2 ? Start(line) : Fail(line, "`start` takes at most a scene name");
+    if (cmd == "expect") return NeedStarted(line) && Expect(line);
+    if (!NeedStarted(line)) return false;
+    if (cmd == "wait" || cmd == "frames") {
+        if (!args(1)) return false;
+        double v = Number(w[1], ok);
+        if (!ok || v < 0) return Fail(line, "\"" + w[1] + "\" is not a count or a time");
+        if (cmd == "wait") host_->RunFor(v);
+        else host_->RunFrames(int(v));
+        return true;
+    }
+    if (cmd == "release") {
+        if (!host_->pressed()) return Fail(line, "nothing is pressed");
+        host_->Release();
+        host_->RunFrames(1);
+        return true;
+    }
+    if (cmd == "back") {
+        host_->PressBack();
+        host_->RunFrames(1);
+        return true;
+    }
+    if (cmd == "mark") {
+        markEvent_ = host_->runtime().trace().events().size();
+        return true;
+    }
+    if (cmd == "tap" || cmd == "press" || cmd == "hold" || cmd == "drag" || cmd == "drop" || cmd == "dump") {
+        std::size_t want = cmd == "tap" || cmd == "press" || cmd == "dump" ? 1 : cmd == "hold" ? 2 : cmd == "drop" ? 3 : 4;
+        if (!args(want)) return false;
+        SceneObject* object = Object(line, w[1]);
+        if (!object) return false;
+        if (cmd == "dump") {
+            Dump(*object);
+            return true;
+        }
+        if (!object->activeInHierarchy()) return Fail(line, "\"" + w[1] + "\" is not active");
+        rt::Vector2 centre = object->ScreenRect().center();
+        if (cmd == "tap" || cmd == "press" || cmd == "hold") {
+            host_->Press(centre);
+            host_->RunFrames(1);
+            if (cmd == "press") return true;
+            if (cmd == "hold") {
+                double seconds = Number(w[2], ok);
+                if (!ok) return Fail(line, "\"" + w[2] + "\" is not a time");
+                host_->RunFor(std::max(0.0, seconds - dt_));
+            }
+            host_->Release();
+            host_->RunFrames(1);
+            return true;
+        }
+        if (cmd == "drag") {
+            double dx = Number(w[2], ok), dy = ok ? Number(w[3], ok) : 0, s = ok ? Number(w[4], ok) : 0;
+            if (!ok) return Fail(line, "DX, DY and SECONDS must be numbers");
+            Gesture(line, *object, {float(dx), float(dy)}, s);
+            return true;
+        }
+        SceneObject* target = Object(line, w[2]);
+        if (!target) return false;
+        double s = Number(w[3], ok);
+        if (!ok) return Fail(line, "\"" + w[3] + "\" is not a time");
+        Gesture(line, *object, target->ScreenRect().center() - centre, s);
+        return true;
+    }
+    return Fail(line, "unknown command `" + cmd + "`");
+}
+
+bool ScriptDriver::Expect(const Line& line) {
+    const auto& w = line.words;
+    if (w.size() < 2) return Fail(line, "`expect` needs what to expect");
+    const std::string& what = w[1];
+    auto& runtime = host_->runtime();
+    auto& events = runtime.trace().events();
+    auto need = [&](std::size_t n) {
+        if (w.size() == n + 2) return true;
+        Fail(line, "`expect " + what + "` takes " + std::to_string(n) + " argument(s)");
+        return false;
+    };
+    if (what == "scene") {
+        if (!need(1)) return false;
+        const std::string& active = runtime.scenes().activeSceneName();
+        return active == w[2] || Fail(line, "scene \"" + active + "\"");
+    }
+    if (what == "sound" || what == "no-sound" || what == "log") {
+        if (!need(what == "no-sound" ? 0 : 1)) return false;
+        std::vector<std::string> seen;
+        for (std::size_t i = markEvent_; i < events.size(); ++i) {
+            const auto& e = events[i];
+            if (what == "log" && e.kind == "log") {
+                std::string text = e.data["text"].get<std::string>();
+                if (text.find(w[2]) != std::string::npos) return true;
+                seen.push_back(text);
+            } else if (what != "log" && e.kind == "sound-start") {
+                std::string clip = e.data["clip"].get<std::string>();
+                if (what == "sound" && clip == w[2]) return true;
+                seen.push_back(clip);
+            }
+        }
+        if (what == "no-sound" && seen.empty()) return true;
+        std::string found;
+        for (auto& s : seen) found += (found.empty() ? "" : ", ") + s;
+        return Fail(line, found.empty() ? "nothing since the last mark" : found);
+    }
+    if (what == "setting") {
+        if (!need(2)) return false;
+        auto& settings = runtime.settings();
+        if (!settings.HasKey(w[2])) return Fail(line, "no setting \"" + w[2] + "\"");
+        const std::string none = "\x01";
+        std::string text = settings.GetString(w[2], none);
+        if (text == none) {
+            bool ok = false;
+            float want = float(Number(w[3], ok));
+            float have = settings.GetFloat(w[2], 0);
+            return (ok && have == want) || Fail(line, std::to_string(have));
+        }
+        return text == w[3] || Fail(line, "\"" + text + "\"");
+    }
+    if (what == "quit") {
+        if (!need(0)) return false;
+        return runtime.device().quitRequested() || Fail(line, "the app did not ask to quit");
+    }
+    // The rest look at one object.
+    if (w.size() < 3) return Fail(line, "`expect " + what + "` needs a PATH");
+    SceneObject* object = Object(line, w[2]);
+    if (!object) return false;
+    if (what == "active" || what == "inactive") {
+        if (!need(1)) return false;
+        bool active = object->activeInHierarchy();
+        return active == (what == "active") || Fail(line, active ? "active" : "inactive");
+    }
+    if (what == "first" || what == "last") {
+        if (!need(1)) return false;
+        int index = object->GetSiblingIndex();
+        int count = object->parent() ? object->parent()->childCount() : int(runtime.tree().roots().size());
+        bool ok = what == "first" ? index == 0 : index == count - 1;
+        return ok || Fail(line, "sibling " + std::to_string(index) + " of " + std::to_string(count));
+    }
+    if (what == "text") {
+        if (w.size() < 4) return Fail(line, "`expect text` needs a PATH and a TEXT");
+        auto* label = object->GetComponentInChildren<rt::Text>();
+        if (!label) return Fail(line, "no text label on \"" + w[2] + "\"");
+        std::string want = Describe(w, 3);
+        return label->text() == want || Fail(line, "\"" + label->text() + "\"");
+    }
+    if (what == "picture") {
+        if (!need(2)) return false;
+        auto* image = object->GetComponent<rt::Image>();
+        if (!image) return Fail(line, "no image on \"" + w[2] + "\"");
+        std::string have = image->picture() ? image->picture()->name : "(none)";
+        return have == w[3] || Fail(line, "\"" + have + "\"");
+    }
+    if (what == "interactable" || what == "not-interactable") {
+        if (!need(1)) return false;
+        auto* control = object->GetComponent<rt::SelectableControl>();
+        if (!control) return Fail(line, "no control on \"" + w[2] + "\"");
+        bool on = control->IsInteractable();
+        return on == (what == "interactable") || Fail(line, on ? "interactable" : "not interactable");
+    }
+    return Fail(line, "unknown expectation `" + what + "`");
+}
+
+void ScriptDriver::Dump(SceneObject& object) {
+    auto vec3 = [](rt::Vector3 v) { return json::array({v.x, v.y, v.z}); };
+    auto colour = [](const rt::Color& c) { return json::array({c.r, c.g, c.b, c.a}); };
+    rt::Rect r = object.ScreenRect();
+    json state = {{"path", object.path()},
+                  {"activeSelf", object.activeSelf()},
+                  {"activeInHierarchy", object.activeInHierarchy()},
+                  {"siblingIndex", object.GetSiblingIndex()},
+                  {"siblingCount", object.parent() ? object.parent()->childCount()
+                                                   : int(host_->runtime().tree().roots().size())},
+                  {"position", vec3(object.position())},
+                  {"scale", vec3(object.localScale)},
+                  {"rect", json::array({r.x, r.y, r.width, r.height})}};
+    json components = json::array();
+    for (auto& c : object.components()) {
+        const rt::ComponentType* type = registry_.TypeOf(*c);
+        json entry = {{"type", type ? type->name : "?"}, {"enabled", c->enabled()}};
+        if (auto* g = dynamic_cast<rt::Graphic*>(c.get())) entry["color"] = colour(g->color());
+        if (auto* image = dynamic_cast<rt::Image*>(c.get())) {
+            entry["picture"] = image->picture() ? json(image->picture()->name) : json();
+            entry["fillAmount"] = image->fillAmount();
+        }
+        if (auto* text = dynamic_cast<rt::Text*>(c.get())) entry["text"] = text->text();
+        if (auto* control = dynamic_cast<rt::SelectableControl*>(c.get()))
+            entry["interactable"] = control->IsInteractable();
+        if (auto* slider = dynamic_cast<rt::Slider*>(c.get())) entry["value"] = slider->value();
+        if (auto* group = dynamic_cast<rt::ControlGroup*>(c.get())) entry["alpha"] = group->alpha;
+        if (auto* anim = dynamic_cast<rt::AnimationController*>(c.get()))
+            entry["state"] = anim->currentStateName(0);
+        components.push_back(entry);
+    }
+    state["components"] = components;
+    host_->runtime().trace().Record("dump", state);
+    out_ << state.dump() << "\n";
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The headless driver: runs a script of taps, drags, holds and waits against
+// the real scenes and checks what was shown and heard.
+//
+// One command a line, "#" starts a comment, double quotes group an argument
+// with spaces. See README.md for the command list. Run() returns 0 when
+// every `expect` held and 1 otherwise; failures are printed with their line
+// and what was found.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+namespace rt {
+class ComponentRegistry;
+class HeadlessHost;
+class SceneObject;
+}  // namespace rt
+
+struct DriverOptions {
+    std::filesystem::path contentRoot;
+    std::filesystem::path settingsDirectory;
+    std::string tracePath;
+    // Print what the app shows and plays as it happens.
+    bool narrate = false;
+};
+
+class ScriptDriver {
+public:
+    ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry, std::ostream& out);
+    ~ScriptDriver();
+
+    // Runs the script text; `name` is used in messages.
+    int Run(const std::string& script, const std::string& name);
+    int RunFile(const std::filesystem::path& file);
+
+    // The running app (after `start`), for tests.
+    rt::HeadlessHost* host() { return host_.get(); }
+
+private:
+    struct Line {
+        int number;
+        std::string text;
+        std::vector<std::string> words;
+    };
+    bool Execute(const Line& line);
+    bool Expect(const Line& line);
+    bool Start(const Line& line);
+    rt::SceneObject* Object(const Line& line, const std::string& path);
+    bool Fail(const Line& line, const std::string& found);
+    bool NeedStarted(const Line& line);
+    void Narrate(std::size_t fromEvent);
+    void Dump(rt::SceneObject& object);
+    void Gesture(const Line& line, rt::SceneObject& object, rt::Vector2 offset, double seconds);
+
+    DriverOptions options_;
+    rt::ComponentRegistry& registry_;
+    std::ostream& out_;
+    std::unique_ptr<rt::HeadlessHost> host_;
+    // Settings given before start.
+    std::vector<std::pair<std::string, std::string>> texts_;
+    std::vector<std::pair<std::string, float>> floats_;
+    std::uint32_t seed_ = 1;
+    double dt_ = 1.0 / 30.0;
+    double loadTime_ = 0.1;
+    std::size_t markEvent_ = 0;
+    std::size_t narrated_ = 0;
+    int failures_ = 0;
+    std::string scriptName_;
+};
+
+// Splits a script line into words; double quotes group words, "#" outside
+// quotes starts a comment.
+std::vector<std::string> SplitScriptLine(const std::string& line);

@@ -1,0 +1,8 @@
+#include "menus/FunAnimate.h"
+
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+
+void FunAnimate::Update() {
+    sceneObject().localEulerAngles.z += funSpeed * runtime().time().deltaTime();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The one place that knows where the coroutine support lives: the standard
+// header on current toolchains, <experimental/coroutine> on clang 14 with libc++.
+
+#if __has_include(<coroutine>) && !defined(ANIMALS_EXPERIMENTAL_COROUTINES)
+#include <coroutine>
+namespace rt::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace rt::coro
+#else
+#include <experimental/coroutine>
+namespace rt::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace rt::coro
+#endif

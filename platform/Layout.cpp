@@ -1,0 +1,438 @@
+#include "platform/Layout.h"
+
+#include "platform/Colour.h"
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
+
+namespace rt {
+
+LayoutContext::LayoutContext(std::string file, Log& log, ResourceStore& resources, SceneTree& tree)
+    : file_(std::move(file)), log_(log), resources_(resources), tree_(tree) {}
+
+void LayoutContext::Error(const std::string& message) {
+    std::string where = file_;
+    if (!objectPath.empty()) where += ": " + objectPath;
+    if (!key.empty()) where += ": " + key;
+    log_.Error(where + ": " + message);
+}
+
+void LayoutContext::RunDeferred() {
+    // A deferred step may defer more.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        auto step = std::move(deferred_[i]);
+        step();
+    }
+    deferred_.clear();
+}
+
+SceneObject* LayoutContext::FindObject(const std::string& path) const {
+    for (SceneObject* root : roots) {
+        if (root->name() == path) return root;
+        if (SceneObject* found = root->Find(path)) return found;
+        // A path that starts with the root's own name.
+        auto slash = path.find('/');
+        if (slash != std::string::npos && path.substr(0, slash) == root->name())
+            if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return tree_.Find(path);
+}
+
+// ---- field readers --------------------------------------------------------
+
+bool ReadValue(const json& v, bool& out, LayoutContext&) {
+    if (!v.is_boolean()) return false;
+    out = v.get<bool>();
+    return true;
+}
+
+bool ReadValue(const json& v, int& out, LayoutContext&) {
+    if (!v.is_number_integer()) return false;
+    out = v.get<int>();
+    return true;
+}
+
+bool ReadValue(const json& v, float& out, LayoutContext&) {
+    if (!v.is_number()) return false;
+    out = v.get<float>();
+    return true;
+}
+
+bool ReadValue(const json& v, std::string& out, LayoutContext&) {
+    if (!v.is_string()) return false;
+    out = v.get<std::string>();
+    return true;
+}
+
+namespace {
+bool ReadFloats(const json& v, float* out, std::size_t least, std::size_t most) {
+    if (!v.is_array() || v.size() < least || v.size() > most) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadValue(const json& v, Color& out, LayoutContext&) {
+    if (v.is_string()) {
+        auto c = ParseHtmlColor(v.get<std::string>());
+        if (!c) return false;
+        out = *c;
+        return true;
+    }
+    float f[4] = {1, 1, 1, 1};
+    if (!ReadFloats(v, f, 3, 4)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+bool ReadValue(const json& v, Vector2& out, LayoutContext&) {
+    float f[2] = {0, 0};
+    if (!ReadFloats(v, f, 2, 2)) return false;
+    out = {f[0], f[1]};
+    return true;
+}
+
+bool ReadValue(const json& v, Vector3& out, LayoutContext&) {
+    float f[3] = {0, 0, 0};
+    if (!ReadFloats(v, f, 2, 3)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+
+namespace {
+// An asset named by a store path; a missing asset leaves the field empty and
+// is noted, a value of the wrong kind is an error.
+template <class A, class Load>
+bool ReadAsset(const json& v, const A*& out, LayoutContext& ctx, Load load, const char* kind) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) return false;
+    std::string path = v.get<std::string>();
+    out = load(ctx.resources(), path);
+    if (!out) ctx.Error(std::string("no ") + kind + " \"" + path + "\" in the content");
+    return true;
+}
+}  // namespace
+
+bool ReadValue(const json& v, const Picture*& out, LayoutContext& ctx) {
+    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadPicture(p); }, "picture");
+}
+bool ReadValue(const json& v, const SoundClip*& out, LayoutContext& ctx) {
+    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadSound(p); }, "sound");
+}
+bool ReadValue(const json& v, const TextAsset*& out, LayoutContext& ctx) {
+    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadText(p); }, "text");
+}
+bool ReadValue(const json& v, const VideoClip*& out, LayoutContext& ctx) {
+    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadVideo(p); }, "video");
+}
+bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx) {
+    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadTemplate(p); }, "template");
+}
+
+bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx) {
+    if (v.is_null()) return true;
+    if (!v.is_string()) return false;
+    std::string path = v.get<std::string>();
+    std::string objectPath = ctx.objectPath, key = ctx.key;
+    ctx.Defer([&out, path, objectPath, key, &ctx] {
+        SceneObject* target = ctx.FindObject(path);
+        if (target) {
+            out = target->ref();
+            return;
+        }
+        ctx.objectPath = objectPath;
+        ctx.key = key;
+        ctx.Error("no object \"" + path + "\"");
+    });
+    return true;
+}
+
+// ---- event bindings -------------------------------------------------------
+
+namespace {
+
+struct Binding {
+    Ref<Component> target;
+    std::function<void(Component&, const HandlerArg&)> handler;
+    HandlerArg argument;
+    bool hasArgument = false;
+};
+
+HandlerArg ArgFromJson(const json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number()) return v.get<float>();
+    if (v.is_string()) return v.get<std::string>();
+    return std::monostate{};
+}
+
+// Resolves the bindings of `v` once the layout is built and hands each to `add`.
+bool ResolveBindings(const json& v, LayoutContext& ctx, std::function<void(Binding)> add) {
+    if (!v.is_array()) return false;
+    for (const json& b : v) {
+        if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string() ||
+            !b.contains("target") || !b["target"].is_string()) {
+            ctx.Error("a binding needs \"target\", \"component\" and \"handler\"");
+            continue;
+        }
+        std::string target = b["target"].get<std::string>();
+        std::string type = b.value("component", std::string());
+        std::string handler = b["handler"].get<std::string>();
+        json argument = b.contains("argument") ? b["argument"] : json();
+        std::string objectPath = ctx.objectPath, key = ctx.key;
+        ctx.Defer([=, &ctx] {
+            ctx.objectPath = objectPath;
+            ctx.key = key;
+            SceneObject* object = ctx.FindObject(target);
+            if (!object) return ctx.Error("binding target \"" + target + "\" not found");
+            auto& registry = *ctx.registry;
+            Component* component = registry.FindOn(*object, type);
+            if (!component)
+                return ctx.Error("no component \"" + type + "\" on \"" + target + "\"");
+            const ComponentType* kind = registry.Find(type);
+            auto it = kind->handlers.find(handler);
+            if (it == kind->handlers.end())
+                return ctx.Error("unknown handler \"" + handler + "\" of \"" + type + "\"");
+            add(Binding{component->ref<Component>(), it->second, ArgFromJson(argument),
+                        !argument.is_null()});
+        });
+    }
+    return true;
+}
+
+template <class A>
+bool BindValueEvent(const json& v, Event<A>& event, LayoutContext& ctx) {
+    return ResolveBindings(v, ctx, [&event](Binding b) {
+        event.AddListener([b](A value) {
+            if (Component* c = b.target.get()) b.handler(*c, b.hasArgument ? b.argument : HandlerArg(value));
+        });
+    });
+}
+
+}  // namespace
+
+bool BindEvent(const json& v, Event<>& event, LayoutContext& ctx) {
+    return ResolveBindings(v, ctx, [&event](Binding b) {
+        event.AddListener([b] {
+            if (Component* c = b.target.get()) b.handler(*c, b.argument);
+        });
+    });
+}
+bool BindEvent(const json& v, Event<float>& event, LayoutContext& ctx) { return BindValueEvent(v, event, ctx); }
+bool BindEvent(const json& v, Event<int>& event, LayoutContext& ctx) { return BindValueEvent(v, event, ctx); }
+bool BindEvent(const json& v, Event<bool>& event, LayoutContext& ctx) { return BindValueEvent(v, event, ctx); }
+
+// ---- registry -------------------------------------------------------------
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::TypeOf(const Component& component) const {
+    auto it = byType_.find(std::type_index(typeid(component)));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+Component* ComponentRegistry::FindOn(const SceneObject& object, const std::string& typeName) const {
+    const ComponentType* type = Find(typeName);
+    if (!type) return nullptr;
+    for (auto& c : object.components())
+        if (type->isInstance(*c)) return c.get();
+    return nullptr;
+}
+
+// ---- loader ---------------------------------------------------------------
+
+namespace {
+constexpr int kMaxDepth = 64;
+
+const char* const kObjectKeys[] = {"name",     "active", "layer", "position", "scale",
+                                   "rotation", "rect",   "components", "children", "template"};
+const char* const kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "size"};
+
+template <std::size_t N>
+bool Known(const std::string& key, const char* const (&keys)[N]) {
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<SceneObject*> LayoutLoader::BuildScene(const Template& scene) {
+    LayoutContext ctx(scene.path, log_, resources_, tree_);
+    ctx.registry = &registry_;
+    const json& doc = scene.document;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        ctx.Error("a scene layout needs \"objects\": [ ... ]");
+        return {};
+    }
+    tree_.BeginBuild();
+    for (const json& node : doc["objects"])
+        if (SceneObject* o = BuildObject(node, nullptr, ctx, 0)) ctx.roots.push_back(o);
+    Finish(ctx);
+    return ctx.roots;
+}
+
+SceneObject* LayoutLoader::Instantiate(const Template& object, SceneObject* parent) {
+    LayoutContext ctx(object.path, log_, resources_, tree_);
+    ctx.registry = &registry_;
+    tree_.BeginBuild();
+    if (SceneObject* o = BuildObject(object.document, parent, ctx, 0)) ctx.roots.push_back(o);
+    Finish(ctx);
+    return ctx.roots.empty() ? nullptr : ctx.roots.front();
+}
+
+void LayoutLoader::Finish(LayoutContext& ctx) {
+    ctx.RunDeferred();
+    tree_.EndBuild(ctx.roots);
+}
+
+SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, LayoutContext& ctx,
+                                       int depth) {
+    ctx.key.clear();
+    if (depth > kMaxDepth) {
+        ctx.Error("objects nested too deep");
+        return nullptr;
+    }
+    if (!given.is_object()) {
+        ctx.Error("an object must be a JSON object");
+        return nullptr;
+    }
+    // An object made from a template: the template's keys, then this node's.
+    json node = given;
+    if (given.contains("template")) {
+        ctx.key = "template";
+        const Template* base = given["template"].is_string()
+                                   ? resources_.LoadTemplate(given["template"].get<std::string>())
+                                   : nullptr;
+        if (!base || !base->document.is_object()) {
+            ctx.Error("template not found");
+        } else {
+            node = base->document;
+            for (auto& [key, value] : given.items()) {
+                if (key == "template") continue;
+                if ((key == "children" || key == "components") && node.contains(key) &&
+                    node[key].is_array() && value.is_array())
+                    for (auto& item : value) node[key].push_back(item);
+                else
+                    node[key] = value;
+            }
+        }
+    }
+
+    std::string name = "Object";
+    if (!node.contains("name") || !node["name"].is_string())
+        ctx.Error("an object needs a \"name\"");
+    else
+        name = node["name"].get<std::string>();
+    SceneObject* object = tree_.CreateObject(name, parent);
+    ctx.objectPath = object->path();
+
+    auto read = [&](const char* key, auto& out) {
+        if (!node.contains(key)) return;
+        ctx.key = key;
+        if (!ReadValue(node[key], out, ctx)) ctx.Error("value of the wrong kind");
+    };
+    for (auto& [key, value] : node.items()) {
+        if (!Known(key, kObjectKeys)) {
+            ctx.key = key;
+            ctx.Error("unknown key");
+        }
+    }
+    bool active = true;
+    read("active", active);
+    object->SetActive(active);
+    read("layer", object->layer);
+    read("position", object->localPosition);
+    read("scale", object->localScale);
+    read("rotation", object->localEulerAngles);
+    if (node.contains("rect")) {
+        const json& r = node["rect"];
+        ctx.key = "rect";
+        if (!r.is_object()) {
+            ctx.Error("value of the wrong kind");
+        } else {
+            object->hasRect = true;
+            for (auto& [key, value] : r.items()) {
+                ctx.key = "rect." + key;
+                if (!Known(key, kRectKeys)) ctx.Error("unknown key");
+            }
+            auto readRect = [&](const char* key, Vector2& out) {
+                if (!r.contains(key)) return;
+                ctx.key = std::string("rect.") + key;
+                if (!ReadValue(r[key], out, ctx)) ctx.Error("value of the wrong kind");
+            };
+            readRect("anchorMin", object->rect.anchorMin);
+            readRect("anchorMax", object->rect.anchorMax);
+            readRect("pivot", object->rect.pivot);
+            readRect("size", object->rect.sizeDelta);
+        }
+    }
+    if (node.contains("components")) {
+        ctx.key = "components";
+        if (!node["components"].is_array()) ctx.Error("value of the wrong kind");
+        else
+            for (const json& c : node["components"]) {
+                ctx.objectPath = object->path();
+                ReadComponent(c, *object, ctx);
+            }
+    }
+    if (node.contains("children")) {
+        ctx.key = "children";
+        if (!node["children"].is_array()) ctx.Error("value of the wrong kind");
+        else
+            for (const json& child : node["children"]) {
+                BuildObject(child, object, ctx, depth + 1);
+                ctx.objectPath = object->path();
+            }
+    }
+    ctx.key.clear();
+    return object;
+}
+
+void LayoutLoader::ReadComponent(const json& node, SceneObject& object, LayoutContext& ctx) {
+    ctx.key = "components";
+    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+        ctx.Error("a component needs a \"type\"");
+        return;
+    }
+    std::string typeName = node["type"].get<std::string>();
+    const ComponentType* type = registry_.Find(typeName);
+    if (!type) {
+        ctx.key = typeName;
+        ctx.Error("unknown component");
+        return;
+    }
+    Component* component = object.Attach(type->create());
+    for (auto& [key, value] : node.items()) {
+        if (key == "type") continue;
+        ctx.key = typeName + "." + key;
+        if (key == "startOrder") {
+            if (!ReadValue(value, component->startOrder, ctx)) ctx.Error("value of the wrong kind");
+            continue;
+        }
+        if (key == "enabled") {
+            bool enabled = true;
+            if (!ReadValue(value, enabled, ctx)) ctx.Error("value of the wrong kind");
+            component->SetEnabled(enabled);
+            continue;
+        }
+        auto field = type->fields.find(key);
+        if (field == type->fields.end()) {
+            ctx.Error("unknown field");
+            continue;
+        }
+        if (!field->second(*component, value, ctx)) ctx.Error("value of the wrong kind");
+    }
+}
+
+}  // namespace rt

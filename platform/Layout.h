@@ -1,0 +1,261 @@
+#pragma once
+// Layout files and the component registry.
+//
+// A layout (a scene or an object template) is a JSON document:
+//
+//   { "objects": [ OBJECT, ... ] }            a scene: its root objects
+//   OBJECT                                    a template: one root object
+//
+//   OBJECT = {
+//     "name": "Music",                        required
+//     "active": true,                         own active flag
+//     "layer": 0,
+//     "position": [x, y, z], "scale": [x, y, z], "rotation": [x, y, z],
+//     "rect": { "anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y],
+//               "size": [w, h] },             a layout rectangle (sizeDelta)
+//     "components": [ { "type": "Image", "startOrder": 0, FIELD: VALUE, ... } ],
+//     "children": [ OBJECT, ... ],
+//     "template": "Templates/Card"            build this object from a template
+//   }                                          (its own keys then override)
+//
+// Field values are read by the field's type: numbers, texts, booleans,
+// colours ("#RRGGBB" or [r, g, b, a]), points ([x, y]), lists, asset paths
+// (a picture, sound, text, video or template path of the store), object
+// references (an object path, resolved after the whole layout is built) and
+// events: a list of bindings
+//   { "target": PATH, "component": TYPE, "handler": NAME, "argument": VALUE }
+// that call the named public handler; without "argument" a control's own
+// value (a slider's number) is passed when the handler takes one.
+//
+// Errors never stop a load: an unknown component, field or handler, or a
+// value of the wrong kind, is a developer-log error naming the file, the
+// object path and the key, and the rest is built.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace rt {
+
+class Component;
+class Log;
+class ResourceStore;
+class SceneObject;
+class SceneTree;
+struct Picture;
+struct SoundClip;
+struct TextAsset;
+struct Template;
+struct VideoClip;
+
+using json = nlohmann::json;
+using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
+
+// What a field reader needs while a layout is built.
+class LayoutContext {
+public:
+    LayoutContext(std::string file, Log& log, ResourceStore& resources, SceneTree& tree);
+
+    const std::string& file() const { return file_; }
+    std::string objectPath;  // the object being built
+    std::string key;         // the key being read
+
+    ResourceStore& resources() { return resources_; }
+    SceneTree& tree() { return tree_; }
+    // A developer-log error naming the file, object path and key.
+    void Error(const std::string& message);
+    // Runs `step` once the whole layout is built (object references, bindings).
+    void Defer(std::function<void()> step) { deferred_.push_back(std::move(step)); }
+    void RunDeferred();
+    // The object a path names, searched below the layout's roots first and
+    // then in the whole tree.
+    SceneObject* FindObject(const std::string& path) const;
+    std::vector<SceneObject*> roots;
+    const class ComponentRegistry* registry = nullptr;
+
+private:
+    std::string file_;
+    Log& log_;
+    ResourceStore& resources_;
+    SceneTree& tree_;
+    std::vector<std::function<void()>> deferred_;
+};
+
+// Field readers: each returns false (and the caller logs) for a value of the wrong kind.
+bool ReadValue(const json& v, bool& out, LayoutContext& ctx);
+bool ReadValue(const json& v, int& out, LayoutContext& ctx);
+bool ReadValue(const json& v, float& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::string& out, LayoutContext& ctx);
+bool ReadValue(const json& v, Color& out, LayoutContext& ctx);
+bool ReadValue(const json& v, Vector2& out, LayoutContext& ctx);
+bool ReadValue(const json& v, Vector3& out, LayoutContext& ctx);
+bool ReadValue(const json& v, const Picture*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, const SoundClip*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, const TextAsset*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, const VideoClip*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx);
+template <class T>
+bool ReadValue(const json& v, std::vector<T>& out, LayoutContext& ctx) {
+    if (!v.is_array()) return false;
+    out.clear();
+    for (auto& item : v) {
+        T value{};
+        if (!ReadValue(item, value, ctx)) return false;
+        out.push_back(std::move(value));
+    }
+    return true;
+}
+
+// Binds an event to handlers named in the layout (see the format above).
+bool BindEvent(const json& v, Event<>& event, LayoutContext& ctx);
+bool BindEvent(const json& v, Event<float>& event, LayoutContext& ctx);
+bool BindEvent(const json& v, Event<int>& event, LayoutContext& ctx);
+bool BindEvent(const json& v, Event<bool>& event, LayoutContext& ctx);
+template <class... A>
+bool ReadValue(const json& v, Event<A...>& out, LayoutContext& ctx) {
+    return BindEvent(v, out, ctx);
+}
+
+template <class A>
+A ConvertArg(const HandlerArg& arg) {
+    return std::visit(
+        [](auto&& value) -> A {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return A{};
+            } else if constexpr (std::is_same_v<A, std::string>) {
+                if constexpr (std::is_same_v<V, std::string>) return value;
+                else if constexpr (std::is_same_v<V, bool>) return value ? "True" : "False";
+                else return std::to_string(value);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                return A{};
+            } else {
+                return static_cast<A>(value);
+            }
+        },
+        arg);
+}
+
+// One registered kind of component: how to make it, its fields and handlers.
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component&)> isInstance;
+    std::map<std::string, std::function<bool(Component&, const json&, LayoutContext&)>> fields;
+    std::map<std::string, std::function<void(Component&, const HandlerArg&)>> handlers;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    // A field read straight into a member.
+    template <class F>
+    TypeBuilder& Field(const std::string& key, F T::*member) {
+        type_.fields[key] = [member](Component& c, const json& v, LayoutContext& ctx) {
+            return ReadValue(v, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // A field given to a setter.
+    template <class F>
+    TypeBuilder& Property(const std::string& key, void (T::*setter)(F)) {
+        type_.fields[key] = [setter](Component& c, const json& v, LayoutContext& ctx) {
+            std::decay_t<F> value{};
+            if (!ReadValue(v, value, ctx)) return false;
+            (static_cast<T&>(c).*setter)(value);
+            return true;
+        };
+        return *this;
+    }
+    // A field with its own reader.
+    TypeBuilder& Custom(const std::string& key,
+                        std::function<bool(T&, const json&, LayoutContext&)> read) {
+        type_.fields[key] = [read](Component& c, const json& v, LayoutContext& ctx) {
+            return read(static_cast<T&>(c), v, ctx);
+        };
+        return *this;
+    }
+    // A public handler that layouts can bind by name.
+    TypeBuilder& Handler(const std::string& name, void (T::*method)()) {
+        type_.handlers[name] = [method](Component& c, const HandlerArg&) {
+            (static_cast<T&>(c).*method)();
+        };
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& Handler(const std::string& name, void (T::*method)(A)) {
+        type_.handlers[name] = [method](Component& c, const HandlerArg& arg) {
+            (static_cast<T&>(c).*method)(ConvertArg<std::decay_t<A>>(arg));
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+// Every component kind that layouts can name. A component class T describes
+// itself in `static void Describe(TypeBuilder<T>&)` beside its code; the app
+// registers the kinds it uses once at start.
+class ComponentRegistry {
+public:
+    template <class T>
+    ComponentType& Register(const std::string& name) {
+        auto type = std::make_unique<ComponentType>();
+        type->name = name;
+        type->create = [] { return std::make_unique<T>(); };
+        type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        TypeBuilder<T> builder(*type);
+        if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+        auto& ref = *type;
+        byType_[std::type_index(typeid(T))] = &ref;
+        types_[name] = std::move(type);
+        return ref;
+    }
+    const ComponentType* Find(const std::string& name) const;
+    // The registered kind of a component (its most derived registered class).
+    const ComponentType* TypeOf(const Component& component) const;
+    // The first component on `object` of kind `typeName`.
+    Component* FindOn(const SceneObject& object, const std::string& typeName) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>> types_;
+    std::map<std::type_index, ComponentType*> byType_;
+};
+
+// Builds objects from layout documents.
+class LayoutLoader {
+public:
+    LayoutLoader(ComponentRegistry& registry, SceneTree& tree, ResourceStore& resources, Log& log)
+        : registry_(registry), tree_(tree), resources_(resources), log_(log) {}
+
+    // Builds a scene document's root objects; returns them.
+    std::vector<SceneObject*> BuildScene(const Template& scene);
+    // Builds a copy of a template under `parent` (a root when null).
+    SceneObject* Instantiate(const Template& object, SceneObject* parent);
+
+private:
+    SceneObject* BuildObject(const json& node, SceneObject* parent, LayoutContext& ctx, int depth);
+    void ReadComponent(const json& node, SceneObject& object, LayoutContext& ctx);
+    void Finish(LayoutContext& ctx);
+
+    ComponentRegistry& registry_;
+    SceneTree& tree_;
+    ResourceStore& resources_;
+    Log& log_;
+};
+
+}  // namespace rt

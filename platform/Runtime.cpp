@@ -1,0 +1,77 @@
+#include "platform/Runtime.h"
+
+#include "platform/Animation.h"
+#include "platform/Device.h"
+#include "platform/EventSystem.h"
+#include "platform/Input.h"
+#include "platform/Layout.h"
+#include "platform/Resources.h"
+#include "platform/Scenes.h"
+#include "platform/SceneTree.h"
+#include "platform/Settings.h"
+#include "platform/Sound.h"
+#include "platform/Triggers.h"
+
+namespace rt {
+
+Runtime::Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& registry)
+    : options_(std::move(options)), backend_(backend), registry_(registry), random_(options_.seed) {
+    log_.SetEcho(options_.echoLog);
+    log_.SetListener([this](const LogLine& line) {
+        trace_.Record("log", {{"level", LogLevelName(line.level)}, {"text", line.text}});
+    });
+    resources_ = std::make_unique<ResourceStore>(options_.contentRoot, log_);
+    auto settingsDir = options_.settingsDirectory.empty() ? SettingsStore::DefaultDirectory()
+                                                          : options_.settingsDirectory;
+    settings_ = std::make_unique<SettingsStore>(settingsDir, log_, &trace_);
+    mixer_ = std::make_unique<Mixer>();
+    routines_ = std::make_unique<RoutineScheduler>(clock_);
+    tree_ = std::make_unique<SceneTree>(*this);
+    loader_ = std::make_unique<LayoutLoader>(registry_, *tree_, *resources_, log_);
+    scenes_ = std::make_unique<SceneManager>(*this, *loader_);
+    input_ = std::make_unique<Input>();
+    events_ = std::make_unique<EventSystem>(*this);
+    triggers_ = std::make_unique<TriggerWorld>();
+    animation_ = std::make_unique<AnimationSystem>();
+}
+
+Runtime::~Runtime() {
+    // Objects go first: their components still reach the services as they end.
+    tree_.reset();
+    routines_.reset();
+}
+
+void Runtime::Boot(const std::string& scene) {
+    scenes_->LoadBuildList();
+    std::string first = scene.empty() ? SceneManager::SceneNameFromPath(
+                                            scenes_->GetScenePathByBuildIndex(0))
+                                      : scene;
+    scenes_->LoadSceneNow(first);
+}
+
+void Runtime::RunFrame(double deltaSeconds) {
+    clock_.BeginFrame(deltaSeconds);
+    if (options_.audioFollowsClock) mixer_->Advance(deltaSeconds);
+    scenes_->Advance(deltaSeconds);
+    input_->BeginFrame();
+    events_->Process();
+    tree_->RunPendingStarts();
+    tree_->RunUpdates();
+    routines_->Step();
+    triggers_->Step();
+    animation_->Step(clock_.deltaTime());
+    tree_->FlushDestroyed();
+    scenes_->ApplyPendingSwitch();
+}
+
+}  // namespace rt
+
+namespace rt {
+
+bool Runtime::quitRequested() const { return backend_.device.quitRequested(); }
+
+void Runtime::Shutdown() {
+    tree_->VisitComponents([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace rt

@@ -1,0 +1,33 @@
+#pragma once
+// The system's share sheet and short toast messages.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace rt {
+
+struct Picture;
+
+enum class ShareResult { Unknown, Shared, NotShared };
+enum class ToastLength { Short, Long };
+
+struct ShareRequest {
+    std::string text;
+    std::string address;
+    const Picture* screenshot = nullptr;
+    std::vector<std::string> excludedTargets;
+    Vector2 popoverPosition;  // where a tablet's popover points (the last touch)
+    std::function<void(ShareResult, const std::string& target)> onFinished;
+};
+
+class ShareService {
+public:
+    virtual ~ShareService() = default;
+    virtual void Share(ShareRequest request) = 0;
+    virtual void ShowToast(const std::string& text, ToastLength length) = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,114 @@
+#pragma once
+// Sound: SoundSource components play SoundClips through the one Mixer that
+// every backend pulls audio from. In headless mode the mixer advances with
+// the frame clock instead of an audio device, so "is playing" and waits on it
+// behave as with real output. Every start and stop goes to the trace.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace rt {
+
+struct SoundClip;
+class Trace;
+template <class T>
+class TypeBuilder;
+
+// Mixes the voices of all sources into interleaved float frames.
+class Mixer {
+public:
+    explicit Mixer(int sampleRate = 44100, int channels = 2);
+    ~Mixer();
+
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+
+    struct Voice;
+    // Starts a voice of `clip` for `owner`; returns its id (0 for a null or
+    // empty clip, which plays nothing). The voice is heard at volume * gain;
+    // SetGain changes the gain later.
+    std::uint64_t Start(const void* owner, const SoundClip* clip, float volume, bool loop,
+                        float gain = 1.0f);
+    // Stops a voice; false when it was not playing (it ended or never started).
+    bool Stop(std::uint64_t voice);
+    void StopAll(const void* owner);
+    bool IsPlaying(std::uint64_t voice) const;
+    // Changes the gain of every voice of `owner`.
+    void SetGain(const void* owner, float gain);
+
+    // Headless: moves every voice on by `seconds` without producing output.
+    void Advance(double seconds);
+    // Real output: fills `frames` frames of `out` (interleaved, `channels()` wide).
+    void Mix(float* out, int frames);
+
+private:
+    void AdvanceLocked(std::int64_t frames, float* out);
+    int sampleRate_;
+    int channels_;
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Voice>> voices_;
+    std::uint64_t nextId_ = 1;
+    double pendingFrames_ = 0;
+};
+
+class SoundSource : public Component {
+public:
+    ~SoundSource() override;
+
+    // Layout fields: "clip", "volume", "mute", "loop", "playOnAwake"; handlers "Play", "Stop".
+    static void Describe(TypeBuilder<SoundSource>& t);
+
+    const SoundClip* clip() const { return clip_; }
+    void SetClip(const SoundClip* clip) { clip_ = clip; }
+    // Starts the current clip, cutting off what this source played before.
+    void Play();
+    // Sets the clip and plays it.
+    void Play(const SoundClip* clip) {
+        SetClip(clip);
+        Play();
+    }
+    // Plays `clip` over whatever the source plays, without interrupting it.
+    void PlayOneShot(const SoundClip* clip, float volumeScale = 1.0f);
+    // Stops everything this source plays.
+    void Stop();
+    // Whether the current clip (started with Play) is playing.
+    bool isPlaying() const;
+
+    float volume() const { return volume_; }
+    void SetVolume(float volume);
+    bool mute() const { return mute_; }
+    void SetMute(bool mute);
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // A voice this source started, with the clip it plays.
+    struct Playing {
+        std::uint64_t voice;
+        const SoundClip* clip;
+    };
+    // Starts a voice and records it; returns its id (0 when it plays nothing).
+    std::uint64_t Start(const SoundClip* clip, float volumeScale, bool loopIt, const char* how);
+    // Stops `voice` and records it, unless it already ended by itself.
+    void StopVoice(const Playing& voice, const char* reason);
+    void StopAll(const char* reason);
+    // Forgets the voices that ended by themselves.
+    void Prune();
+    float gain() const { return mute_ ? 0.0f : volume_; }
+    const SoundClip* clip_ = nullptr;
+    float volume_ = 1.0f;
+    bool mute_ = false;
+    std::uint64_t voice_ = 0;  // the main voice (started with Play)
+    std::vector<Playing> playing_;
+};
+
+}  // namespace rt

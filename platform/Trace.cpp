@@ -1,0 +1,29 @@
+#include "platform/Trace.h"
+
+#include "platform/FrameClock.h"
+
+namespace rt {
+
+Trace::~Trace() {
+    if (out_) std::fclose(out_);
+}
+
+bool Trace::WriteTo(const std::string& path) {
+    if (out_) std::fclose(out_);
+    out_ = std::fopen(path.c_str(), "w");
+    return out_ != nullptr;
+}
+
+void Trace::Record(std::string kind, nlohmann::json data) {
+    TraceEvent e{clock_.frameCount(), clock_.time(), std::move(kind), std::move(data)};
+    if (out_) {
+        nlohmann::json line = {{"frame", e.frame}, {"time", e.time}, {"kind", e.kind}};
+        for (auto& [key, value] : e.data.items()) line[key] = value;
+        std::fputs(line.dump().c_str(), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    events_.push_back(std::move(e));
+}
+
+}  // namespace rt

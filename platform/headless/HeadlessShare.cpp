@@ -1,0 +1,28 @@
+#include "platform/headless/HeadlessShare.h"
+
+#include "platform/Resources.h"
+#include "platform/Trace.h"
+
+namespace rt {
+
+void HeadlessShare::Share(ShareRequest request) {
+    const Picture* screenshot = request.screenshot;
+    if (trace_)
+        trace_->Record("share", {{"text", request.text},
+                                 {"address", request.address},
+                                 {"screenshot", screenshot ? nlohmann::json(screenshot->name)
+                                                           : nlohmann::json(nullptr)},
+                                 {"excluded", request.excludedTargets}});
+    shares_.push_back({request.text, request.address, screenshot ? screenshot->name : "",
+                       request.excludedTargets});
+    if (request.onFinished) request.onFinished(ShareResult::Shared, "headless");
+}
+
+void HeadlessShare::ShowToast(const std::string& text, ToastLength length) {
+    if (trace_)
+        trace_->Record(
+            "toast", {{"text", text}, {"length", length == ToastLength::Long ? "long" : "short"}});
+    toasts_.push_back({text, length});
+}
+
+}  // namespace rt

@@ -1,0 +1,538 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace fs = std::filesystem;
+using rt::Log;
+using rt::LogLevel;
+using rt::ResourceStore;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// The committed Ogg fixtures were made with
+//   sox -n -r 22050 -c 1 tone.ogg synth 0.25 sine 440
+//   sox -n -r 22050 -c 2 -C 0 stereo.ogg synth 0.1 sine 440 sine 880
+const fs::path kData = fs::path(ANIMALS_TEST_DATA) / "resources";
+
+Bytes ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& file, const Bytes& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    WriteBytes(file, Bytes(text.begin(), text.end()));
+}
+
+void Put16(Bytes& b, std::uint32_t v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i]));
+}
+void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
+    PutTag(b, tag);
+    Put32(b, std::uint32_t(body.size()));
+    b.insert(b.end(), body.begin(), body.end());
+    if (body.size() & 1) b.push_back(0);
+}
+
+struct WavFormat {
+    int tag = 1;  // 1 integer PCM, 3 float, 0xFFFE extensible
+    int channels = 1;
+    int rate = 8000;
+    int bits = 16;
+    int subTag = 1;  // the format inside an extensible header
+};
+
+// A RIFF/WAVE file; `before` chunks go ahead of "fmt " to be skipped.
+Bytes MakeWav(const WavFormat& f, const Bytes& samples, const std::vector<Bytes>& before = {}) {
+    Bytes fmt;
+    Put16(fmt, std::uint32_t(f.tag));
+    Put16(fmt, std::uint32_t(f.channels));
+    Put32(fmt, std::uint32_t(f.rate));
+    Put32(fmt, std::uint32_t(f.rate * f.channels * f.bits / 8));
+    Put16(fmt, std::uint32_t(f.channels * f.bits / 8));
+    Put16(fmt, std::uint32_t(f.bits));
+    if (f.tag == 0xFFFE) {
+        Put16(fmt, 22);
+        Put16(fmt, std::uint32_t(f.bits));
+        Put32(fmt, 0);
+        Put16(fmt, std::uint32_t(f.subTag));
+        for (int i = 0; i < 14; ++i) fmt.push_back(std::uint8_t(i));
+    }
+    Bytes body;
+    PutTag(body, "WAVE");
+    for (const auto& chunk : before) body.insert(body.end(), chunk.begin(), chunk.end());
+    PutChunk(body, "fmt ", fmt);
+    PutChunk(body, "data", samples);
+    Bytes file;
+    PutTag(file, "RIFF");
+    Put32(file, std::uint32_t(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// A short 16-bit mono WAV of `frames` frames.
+Bytes SimpleWav(int frames, int rate = 8000) {
+    Bytes samples;
+    for (int i = 0; i < frames; ++i) Put16(samples, std::uint32_t(std::int16_t(i * 100)));
+    return MakeWav({1, 1, rate, 16}, samples);
+}
+
+void AppendToBytes(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// A 2x2 picture: red, green / blue, half-transparent white.
+const Bytes kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+
+Bytes MakePng() {
+    Bytes png;
+    stbi_write_png_to_func(AppendToBytes, &png, 2, 2, 4, kPixels.data(), 8);
+    return png;
+}
+
+Bytes MakeJpg() {
+    Bytes jpg;
+    Bytes grey(8 * 8 * 3, 200);
+    stbi_write_jpg_to_func(AppendToBytes, &jpg, 8, 8, 3, grey.data(), 90);
+    return jpg;
+}
+
+// Every strict prefix of `bytes`, and seeded random byte changes of it.
+template <class Check>
+void ForDamagedCopies(const Bytes& bytes, Check check) {
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+        check(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(length)), true);
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        Bytes copy = bytes;
+        int changes = 1 + int(random() % 8);
+        for (int i = 0; i < changes; ++i) copy[random() % copy.size()] = std::uint8_t(random());
+        check(copy, false);
+    }
+}
+
+Bytes RandomBytes(std::mt19937& random, std::size_t size) {
+    Bytes bytes(size);
+    for (auto& b : bytes) b = std::uint8_t(random());
+    return bytes;
+}
+
+void ExpectSamplesInRange(const rt::SoundClip& clip) {
+    for (float s : clip.samples) ASSERT_TRUE(s >= -1.0f && s <= 1.0f) << s;
+}
+
+}  // namespace
+
+// ---- WAV ----
+
+TEST(DecodeWav, ReadsEverySampleFormat) {
+    struct Case {
+        const char* name;
+        WavFormat format;
+        Bytes data;
+        std::vector<float> expected;
+    };
+    auto floats = [](std::initializer_list<float> values) {
+        Bytes b;
+        for (float v : values) {
+            std::uint32_t raw;
+            std::memcpy(&raw, &v, 4);
+            Put32(b, raw);
+        }
+        return b;
+    };
+    const Case cases[] = {
+        {"8-bit", {1, 1, 8000, 8}, {0, 128, 255, 64}, {-1.0f, 0.0f, 127 / 128.0f, -0.5f}},
+        {"16-bit",
+         {1, 1, 8000, 16},
+         {0x00, 0x80, 0x00, 0x00, 0xFF, 0x7F, 0x00, 0x40},
+         {-1.0f, 0.0f, 32767 / 32768.0f, 0.5f}},
+        {"24-bit",
+         {1, 1, 8000, 24},
+         {0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x40},
+         {-1.0f, -1 / 8388608.0f, 0.5f}},
+        {"32-bit",
+         {1, 1, 8000, 32},
+         {0, 0, 0, 0x80, 0, 0, 0, 0xC0, 0, 0, 0, 0x40},
+         {-1.0f, -0.5f, 0.5f}},
+        {"float, clamped",
+         {3, 1, 8000, 32},
+         floats({0.25f, -2.0f, 3.0f, NAN}),
+         {0.25f, -1.0f, 1.0f, 0.0f}},
+        {"stereo 16-bit",
+         {1, 2, 8000, 16},
+         {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20, 0x00, 0xE0},
+         {0.5f, -0.5f, 0.25f, -0.25f}},
+        {"extensible float", {0xFFFE, 2, 8000, 32, 3}, floats({0.5f, -0.5f}), {0.5f, -0.5f}},
+        {"extensible 16-bit", {0xFFFE, 1, 8000, 16, 1}, {0x00, 0x40}, {0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = rt::DecodeWav(MakeWav(c.format, c.data));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels, c.format.channels);
+        EXPECT_EQ(clip->sampleRate, 8000);
+        ASSERT_EQ(clip->samples.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_FLOAT_EQ(clip->samples[i], c.expected[i]) << "sample " << i;
+    }
+}
+
+TEST(DecodeWav, SkipsOtherChunksAndDropsAPartialFrame) {
+    Bytes list, odd;
+    PutChunk(list, "LIST", Bytes(10, 'x'));
+    PutChunk(odd, "junk", Bytes(3, 0));  // odd size: padded to an even length
+    // Three bytes of stereo 16-bit data: one whole frame and a partial one.
+    auto clip =
+        rt::DecodeWav(MakeWav({1, 2, 22050, 16}, {0x00, 0x40, 0x00, 0xC0, 0x01}, {list, odd}));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_EQ(clip->frames(), 1);
+    EXPECT_FLOAT_EQ(clip->length(), 1 / 22050.0f);
+}
+
+TEST(DecodeWav, RejectsWhatItCannotPlay) {
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    Bytes noData;
+    PutTag(noData, "RIFF");
+    Put32(noData, 4);
+    PutTag(noData, "WAVE");
+    Bytes notWave = SimpleWav(4);
+    std::memcpy(notWave.data() + 8, "AVI ", 4);
+    const Case cases[] = {
+        {"empty", {}},
+        {"no chunks", noData},
+        {"not WAVE", notWave},
+        {"ADPCM", MakeWav({2, 1, 8000, 4}, Bytes(8, 0))},
+        {"12-bit", MakeWav({1, 1, 8000, 12}, Bytes(8, 0))},
+        {"64-bit float", MakeWav({3, 1, 8000, 64}, Bytes(8, 0))},
+        {"three channels", MakeWav({1, 3, 8000, 16}, Bytes(6, 0))},
+        {"no channels", MakeWav({1, 0, 8000, 16}, Bytes(6, 0))},
+        {"zero rate", MakeWav({1, 1, 0, 16}, Bytes(6, 0))},
+        {"extensible ADPCM", MakeWav({0xFFFE, 1, 8000, 16, 2}, Bytes(6, 0))},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(rt::DecodeWav(c.file)) << c.name;
+}
+
+TEST(DecodeWav, SurvivesTruncatedAndDamagedFiles) {
+    Bytes samples;
+    for (int i = 0; i < 64; ++i) Put16(samples, std::uint32_t(i * 997));
+    ForDamagedCopies(MakeWav({1, 2, 8000, 16}, samples), [](const Bytes& bytes, bool truncated) {
+        auto clip = rt::DecodeWav(bytes);
+        // A cut anywhere leaves a header or data chunk short of its size.
+        if (truncated) {
+            EXPECT_FALSE(clip) << bytes.size() << " bytes";
+        } else if (clip) {
+            ExpectSamplesInRange(*clip);
+        }
+    });
+    std::mt19937 random(3);
+    for (int i = 0; i < 200; ++i) {
+        Bytes bytes = RandomBytes(random, random() % 200);
+        if (bytes.size() >= 12) {
+            std::memcpy(bytes.data(), "RIFF", 4);
+            std::memcpy(bytes.data() + 8, "WAVE", 4);
+        }
+        if (auto clip = rt::DecodeWav(bytes)) ExpectSamplesInRange(*clip);
+    }
+}
+
+// ---- Ogg Vorbis ----
+
+TEST(DecodeOggVorbis, DecodesMonoAndStereoFixtures) {
+    auto tone = rt::DecodeOggVorbis(ReadBytes(kData / "tone.ogg"));
+    ASSERT_TRUE(tone);
+    EXPECT_EQ(tone->channels, 1);
+    EXPECT_EQ(tone->sampleRate, 22050);
+    EXPECT_NEAR(tone->length(), 0.25f, 0.01f);
+    ExpectSamplesInRange(*tone);
+    // A 440 Hz sine crosses zero about 2 * 440 * 0.25 = 220 times.
+    int crossings = 0;
+    float peak = 0;
+    for (std::size_t i = 1; i < tone->samples.size(); ++i) {
+        crossings += (tone->samples[i - 1] < 0) != (tone->samples[i] < 0);
+        peak = std::max(peak, std::fabs(tone->samples[i]));
+    }
+    EXPECT_NEAR(crossings, 220, 6);
+    EXPECT_GT(peak, 0.5f);
+
+    auto stereo = rt::DecodeOggVorbis(ReadBytes(kData / "stereo.ogg"));
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->channels, 2);
+    EXPECT_NEAR(stereo->length(), 0.1f, 0.01f);
+    // Left is 440 Hz, right 880 Hz: the right channel crosses zero twice as often.
+    int left = 0, right = 0;
+    for (std::int64_t f = 1; f < stereo->frames(); ++f) {
+        left += (stereo->samples[2 * f - 2] < 0) != (stereo->samples[2 * f] < 0);
+        right += (stereo->samples[2 * f - 1] < 0) != (stereo->samples[2 * f + 1] < 0);
+    }
+    EXPECT_NEAR(double(right) / left, 2.0, 0.1);
+}
+
+TEST(DecodeOggVorbis, SurvivesTruncatedDamagedAndForeignData) {
+    const Bytes tone = ReadBytes(kData / "tone.ogg");
+    ASSERT_FALSE(tone.empty());
+    ForDamagedCopies(tone, [](const Bytes& bytes, bool) {
+        if (auto clip = rt::DecodeOggVorbis(bytes)) ExpectSamplesInRange(*clip);
+    });
+    std::mt19937 random(5);
+    EXPECT_FALSE(rt::DecodeOggVorbis({}));
+    EXPECT_FALSE(rt::DecodeOggVorbis(RandomBytes(random, 4096)));
+    EXPECT_FALSE(rt::DecodeOggVorbis(SimpleWav(100)));
+}
+
+// ---- Pictures ----
+
+TEST(DecodePicture, DecodesPngAndJpegToRgba) {
+    auto png = rt::DecodePicture(MakePng());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 2);
+    EXPECT_EQ(png->height, 2);
+    EXPECT_EQ(png->pixels, kPixels);
+    EXPECT_EQ(png->rect(), (rt::Rect{0, 0, 2, 2}));
+
+    auto jpg = rt::DecodePicture(MakeJpg());
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->width, 8);
+    ASSERT_EQ(jpg->pixels.size(), 8u * 8u * 4u);
+    EXPECT_NEAR(jpg->pixels[0], 200, 3);
+    EXPECT_EQ(jpg->pixels[3], 255);  // opaque alpha added
+}
+
+TEST(DecodePicture, RejectsDamagedAndHugePictures) {
+    const Bytes png = MakePng();
+    ForDamagedCopies(png, [&png](const Bytes& bytes, bool truncated) {
+        auto picture = rt::DecodePicture(bytes);
+        // Cut anywhere before the closing chunk (12 bytes) it has too few pixels.
+        if (truncated && bytes.size() + 12 <= png.size()) {
+            EXPECT_FALSE(picture) << bytes.size() << " bytes";
+        } else if (picture) {
+            EXPECT_EQ(picture->pixels.size(), std::size_t(picture->width * picture->height * 4));
+        }
+    });
+    std::mt19937 random(11);
+    EXPECT_FALSE(rt::DecodePicture(RandomBytes(random, 1000)));
+    // The same PNG claiming to be 100000 by 100000 pixels.
+    Bytes huge = png;
+    for (int at : {16, 20})
+        huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
+    EXPECT_FALSE(rt::DecodePicture(huge));
+}
+
+// ---- The store ----
+
+class ResourceStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        base = fs::temp_directory_path() /
+               ("animals-resources-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(base);
+        root = base / "content";
+        outside = base / "outside";
+        fs::create_directories(root);
+        fs::create_directories(outside);
+        log.SetEcho(false);
+        store = std::make_unique<ResourceStore>(root, log);
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    int Errors() const {
+        int count = 0;
+        for (const auto& line : log.lines()) count += line.level == LogLevel::Error;
+        return count;
+    }
+
+    fs::path base, root, outside;
+    Log log;
+    std::unique_ptr<ResourceStore> store;
+};
+
+TEST_F(ResourceStoreTest, LoadsEveryKindNamedByItsStem) {
+    WriteBytes(root / "Images/Search/Letter_01.png", MakePng());
+    WriteBytes(root / "Images/Photo.jpeg", MakeJpg());
+    WriteBytes(root / "Sounds/Click.wav", SimpleWav(800));
+    fs::create_directories(root / "Sounds");
+    fs::copy_file(kData / "tone.ogg", root / "Sounds/Tone.ogg");
+    WriteText(root / "Texts/Hello.txt", "\xEF\xBB\xBFhello\nworld");
+    WriteText(root / "Texts/Notes.md", "# notes");
+    WriteText(root / "Videos/Intro.webm", "not decoded here");
+    WriteText(root / "Templates/Card.json", R"({"name": "Card", "components": []})");
+
+    const rt::Picture* letter = store->LoadPicture("Images/Search/Letter_01");
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->name, "Letter_01");
+    EXPECT_EQ(letter->pixels, kPixels);
+    ASSERT_TRUE(store->LoadPicture("Images/Photo"));
+    EXPECT_EQ(store->LoadPicture("Images/Photo")->width, 8);
+
+    const rt::SoundClip* click = store->LoadSound("Sounds/Click");
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->name, "Click");
+    EXPECT_FLOAT_EQ(click->length(), 0.1f);
+    const rt::SoundClip* tone = store->LoadSound("Sounds/Tone");
+    ASSERT_TRUE(tone);
+    EXPECT_EQ(tone->sampleRate, 22050);
+
+    const rt::TextAsset* hello = store->LoadText("Texts/Hello");
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->name, "Hello");
+    EXPECT_EQ(hello->text, "hello\nworld");  // without the byte order mark
+    ASSERT_TRUE(store->LoadText("Texts/Notes"));
+
+    const rt::VideoClip* intro = store->LoadVideo("Videos/Intro");
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(intro->name, "Intro");
+    EXPECT_TRUE(fs::equivalent(intro->file, root / "Videos/Intro.webm"));
+
+    const rt::Template* card = store->LoadTemplate("Templates/Card");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name, "Card");
+    EXPECT_EQ(card->path, "Templates/Card");
+    EXPECT_EQ(card->document["name"], "Card");
+
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ResourceStoreTest, CachesByKindAndPath) {
+    WriteBytes(root / "A/Same.png", MakePng());
+    WriteText(root / "A/Same.json", R"({"objects": []})");
+    const rt::Picture* first = store->LoadPicture("A/Same");
+    ASSERT_TRUE(first);
+    // Changing the file does not change the loaded asset.
+    fs::remove(root / "A/Same.png");
+    EXPECT_EQ(store->LoadPicture("A/Same"), first);
+    EXPECT_EQ(store->LoadAllPictures("A"), std::vector<const rt::Picture*>{});
+    // The same path is a separate asset of another kind.
+    const rt::Template* layout = store->LoadTemplate("A/Same");
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(store->LoadTemplate("A/Same"), layout);
+    EXPECT_EQ(store->LoadAllTemplates("A"), std::vector<const rt::Template*>{layout});
+    EXPECT_TRUE(store->LoadText("A/Same"));
+}
+
+TEST_F(ResourceStoreTest, MissingIsQuietAndUndecodableIsReportedOnce) {
+    EXPECT_FALSE(store->LoadPicture("Nothing/Here"));
+    EXPECT_FALSE(store->LoadSound("Nothing"));
+    EXPECT_FALSE(store->LoadText("Nothing"));
+    EXPECT_FALSE(store->LoadVideo("Nothing"));
+    EXPECT_FALSE(store->LoadTemplate("Nothing"));
+    EXPECT_FALSE(store->LoadPicture("../outside/x"));
+    EXPECT_TRUE(log.lines().empty());
+
+    struct Case {
+        std::string file;
+        std::string text;
+        std::function<bool()> load;
+    };
+    const std::vector<Case> cases = {
+        {"Bad/Picture.png", "not a picture", [&] { return store->LoadPicture("Bad/Picture"); }},
+        {"Bad/Wave.wav", "RIFF....WAVEfmt ", [&] { return store->LoadSound("Bad/Wave"); }},
+        {"Bad/Vorbis.ogg", "OggS but no more", [&] { return store->LoadSound("Bad/Vorbis"); }},
+        {"Bad/Layout.json", "{\"objects\": [", [&] { return store->LoadTemplate("Bad/Layout"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteText(root / c.file, c.text);
+        log = Log();
+        log.SetEcho(false);
+        EXPECT_FALSE(c.load());
+        EXPECT_FALSE(c.load());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+        std::string storePath = c.file.substr(0, c.file.rfind('.'));
+        EXPECT_NE(log.lines()[0].text.find(storePath), std::string::npos) << log.lines()[0].text;
+    }
+}
+
+TEST_F(ResourceStoreTest, LoadAllTakesOneKindFromOneFolderInByteOrder) {
+    for (const char* name : {"b", "B", "a_b", "a-b", "a", "Z10", "Z2"})
+        WriteBytes(root / "Cards" / (std::string(name) + ".png"), MakePng());
+    WriteBytes(root / "Cards/Photo.jpg", MakeJpg());
+    WriteBytes(root / "Cards/Broken.png", {1, 2, 3});
+    WriteBytes(root / "Cards/Sub/Deeper.png", MakePng());
+    WriteBytes(root / "Cards/Sound.wav", SimpleWav(10));
+    WriteText(root / "Cards/readme.txt", "-");
+
+    auto pictures = store->LoadAllPictures("Cards");
+    std::vector<std::string> names;
+    for (const auto* p : pictures) names.push_back(p->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "Photo", "Z10", "Z2", "a-b", "a", "a_b", "b"}));
+    // Each one came through the cache.
+    EXPECT_EQ(pictures[0], store->LoadPicture("Cards/B"));
+    EXPECT_EQ(Errors(), 1);  // Broken.png
+
+    auto sounds = store->LoadAllSounds("Cards");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]->name, "Sound");
+    EXPECT_EQ(store->LoadAllPictures("Cards/Sub").size(), 1u);
+    EXPECT_TRUE(store->LoadAllPictures("Missing").empty());
+    EXPECT_TRUE(store->LoadAllTemplates("Cards").empty());
+}
+
+TEST_F(ResourceStoreTest, PathsStayInsideTheRoot) {
+    WriteBytes(root / "In/Picture.png", MakePng());
+    WriteBytes(outside / "Secret.png", MakePng());
+    WriteBytes(outside / "Folder/Secret.png", MakePng());
+    fs::create_symlink(outside / "Secret.png", root / "In/Link.png");
+    fs::create_directory_symlink(outside / "Folder", root / "Away");
+    fs::create_symlink(root / "In/Picture.png", root / "In/Alias.png");
+
+    const std::vector<std::string> png = {".png"};
+    EXPECT_TRUE(store->Resolve("In/Picture", png));
+    EXPECT_TRUE(store->Resolve("In/Alias", png));  // a link that stays inside is fine
+    for (const std::string& path : std::vector<std::string>{
+             "", "../outside/Secret", "In/../../outside/Secret", "In/../In/Picture", "./In/Picture",
+             "In//Picture", "/In/Picture", "In/Picture/", (outside / "Secret").string(), "In/Link",
+             "Away/Secret", "In\\Picture"})
+        EXPECT_FALSE(store->Resolve(path, png)) << '"' << path << '"';
+
+    EXPECT_FALSE(store->LoadPicture("In/Link"));
+    EXPECT_FALSE(store->LoadPicture("Away/Secret"));
+    EXPECT_TRUE(store->LoadAllPictures("Away").empty());
+    EXPECT_TRUE(store->LoadAllPictures("..").empty());
+    auto in = store->LoadAllPictures("In");
+    ASSERT_EQ(in.size(), 2u);  // Alias and Picture; Link leads outside
+    EXPECT_EQ(in[0]->name, "Alias");
+    EXPECT_EQ(in[1]->name, "Picture");
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ResourceStoreTest, ExtensionOrderDecidesBetweenTwoFiles) {
+    WriteBytes(root / "Both.png", MakePng());
+    WriteBytes(root / "Both.jpg", MakeJpg());
+    auto file = store->Resolve("Both", {".png", ".jpg"});
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->extension(), ".png");
+    EXPECT_EQ(store->LoadPicture("Both")->width, 2);
+    // Listed once, from the folder at the root.
+    EXPECT_EQ(store->LoadAllPictures("").size(), 1u);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A headless app for tests: every component kind registered, a fresh
+// settings directory and a content root of the test's choosing.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Layout.h"
+#include "platform/headless/HeadlessHost.h"
+
+class TestRuntime {
+public:
+    // `content`: the content root; empty gives an empty temporary one.
+    explicit TestRuntime(std::filesystem::path content = {}, std::uint32_t seed = 1);
+    ~TestRuntime();
+
+    rt::Runtime& runtime() { return host_->runtime(); }
+    rt::HeadlessHost& host() { return *host_; }
+    const std::filesystem::path& contentRoot() const { return content_; }
+    const std::filesystem::path& settingsDir() const { return settings_; }
+
+    void RunFrames(int frames) { host_->RunFrames(frames); }
+    void RunFor(double seconds) { host_->RunFor(seconds); }
+
+    // Writes a file into the content root (creating folders).
+    void WriteContent(const std::string& relativePath, const std::string& text);
+    // Builds a scene layout given as JSON text into the running tree.
+    void BuildLayout(const std::string& jsonText, const std::string& file = "test.json");
+    // An object of the tree by name or path.
+    rt::SceneObject* Find(const std::string& path);
+
+    // The same app, restarted on the same settings and content.
+    void Restart();
+
+private:
+    std::filesystem::path temp_, content_, settings_;
+    std::uint32_t seed_;
+    rt::ComponentRegistry registry_;
+    std::unique_ptr<rt::HeadlessHost> host_;
+};
+
+// The project's generated content (for tests of the real scenes).
+std::filesystem::path ProjectContent();
