@@ -1,13 +1,66 @@
 #include "app/ComponentRegistry.h"
 
+#include "foundation/AnimatorUtility.h"
+#include "foundation/BGMusic.h"
+#include "foundation/SceneLoading.h"
+#include "games/StageCounter.h"
+#include "menus/CanvasController.h"
+#include "menus/CloudAnim.h"
+#include "menus/EditMode.h"
+#include "menus/FunAnimate.h"
+#include "menus/GamesMainMenu.h"
+#include "menus/HoldButton.h"
+#include "menus/InteractionMainMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/PanelExitConfirmation.h"
+#include "menus/ScreenPlaceholder.h"
+
+#include "platform/Animation.h"
 #include "platform/Layout.h"
+#include "platform/SnapScroller.h"
 #include "platform/Sound.h"
+#include "platform/Triggers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 void RegisterComponents(rt::ComponentRegistry& registry) {
     // Runtime: sound.
     registry.Register<rt::SoundSource>("SoundSource");
     // Runtime: interface controls.
+    registry.Register<rt::Image>("Image");
+    registry.Register<rt::RawImage>("RawImage");
+    registry.Register<rt::Text>("Text");
+    registry.Register<rt::Button>("Button");
+    registry.Register<rt::ControlGroup>("ControlGroup");
+    registry.Register<rt::Slider>("Slider");
+    registry.Register<rt::Dropdown>("Dropdown");
+    registry.Register<rt::Scrollbar>("Scrollbar");
+    registry.Register<rt::ScrollView>("ScrollView");
+    registry.Register<rt::SnapScroller>("SnapScroller");
     // Runtime: animation and trigger areas.
+    registry.Register<rt::AnimationController>("AnimationController");
+    registry.Register<rt::TriggerArea>("TriggerArea");
     // Foundation.
+    registry.Register<SceneLoading>("SceneLoading");
+    registry.Register<BGMusic>("BGMusic");
+    registry.Register<AnimatorUtility>("AnimatorUtility");
     // Menus.
+    registry.Register<MainMenu>("MainMenu");
+    registry.Register<PanelExitConfirmation>("PanelExitConfirmation");
+    registry.Register<InteractionMainMenu>("InteractionMainMenu");
+    registry.Register<FunAnimate>("FunAnimate");
+    registry.Register<CanvasController>("CanvasController");
+    registry.Register<CloudAnim>("CloudAnim");
+    registry.Register<EditMode>("EditMode");
+    registry.Register<HoldButton>("HoldButton");
+    registry.Register<GamesMainMenu>("GamesMainMenu");
+    registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
+    registry.Register<StageCounter>("StageCounter");
 }

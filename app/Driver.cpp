@@ -121,6 +121,7 @@ bool ScriptDriver::Start(const Line& line) {
     options.settingsDirectory = options_.settingsDirectory;
     options.asyncLoadSeconds = loadTime_;
     options.seed = seed_;
+    options.echoLog = options_.echoLog;
     host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
     host_->frameTime = dt_;
     auto& runtime = host_->runtime();
@@ -147,8 +148,7 @@ void ScriptDriver::Narrate(std::size_t untilEvent) {
     }
 }
 
-void ScriptDriver::Gesture(const Line& line, SceneObject& object, rt::Vector2 offset, double seconds) {
-    (void)line;
+void ScriptDriver::Gesture(SceneObject& object, rt::Vector2 offset, double seconds) {
     rt::Vector2 start = object.ScreenRect().center();
     host_->Press(start);
     host_->RunFrames(1);
@@ -240,14 +240,14 @@ bool ScriptDriver::Execute(const Line& line) {
         if (cmd == "drag") {
             double dx = Number(w[2], ok), dy = ok ? Number(w[3], ok) : 0, s = ok ? Number(w[4], ok) : 0;
             if (!ok) return Fail(line, "DX, DY and SECONDS must be numbers");
-            Gesture(line, *object, {float(dx), float(dy)}, s);
+            Gesture(*object, {float(dx), float(dy)}, s);
             return true;
         }
         SceneObject* target = Object(line, w[2]);
         if (!target) return false;
         double s = Number(w[3], ok);
         if (!ok) return Fail(line, "\"" + w[3] + "\" is not a time");
-        Gesture(line, *object, target->ScreenRect().center() - centre, s);
+        Gesture(*object, target->ScreenRect().center() - centre, s);
         return true;
     }
     return Fail(line, "unknown command `" + cmd + "`");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/Runtime.h"
 
 namespace rt {
@@ -28,6 +29,8 @@ struct DriverOptions {
     std::string tracePath;
     // Print what the app shows and plays as it happens.
     bool narrate = false;
+    // Echo developer-log lines to standard error.
+    bool echoLog = true;
 };
 
 class ScriptDriver {
@@ -56,7 +59,7 @@ private:
     bool NeedStarted(const Line& line);
     void Narrate(std::size_t fromEvent);
     void Dump(rt::SceneObject& object);
-    void Gesture(const Line& line, rt::SceneObject& object, rt::Vector2 offset, double seconds);
+    void Gesture(rt::SceneObject& object, rt::Vector2 offset, double seconds);
 
     DriverOptions options_;
     rt::ComponentRegistry& registry_;

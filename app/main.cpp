@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     // headless tour of its menus.
     if (!tour) std::cout << "The desktop window is not part of this build yet; showing the headless tour.\n";
     options.narrate = true;
+    options.echoLog = false;
     ScriptDriver driver(options, registry, std::cout);
     int result = driver.RunFile(options.contentRoot / "Tour" / "menus.script");
     std::cout << (result == 0 ? "Tour finished." : "The tour found a problem (see above).")

@@ -6,7 +6,7 @@
 #include "platform/Layout.h"
 
 class AnimatorUtility : public rt::Component {
-public:
+  public:
     bool IsPlayingAnim = false;
     bool IsPlayingLeaveAnim = false;
 

@@ -15,7 +15,7 @@ struct SoundClip;
 }  // namespace rt
 
 class BGMusic : public rt::Component {
-public:
+  public:
     const rt::SoundClip* BGSound = nullptr;
 
     // The live player, or null.
@@ -28,7 +28,7 @@ public:
 
     static void Describe(rt::TypeBuilder<BGMusic>& t);
 
-private:
+  private:
     static inline rt::Ref<BGMusic> _instance;
     static inline rt::Ref<rt::SoundSource> sharedSource;
     static inline std::string sceneName;

@@ -7,7 +7,16 @@
 #include <string>
 #include <string_view>
 
-enum class Category { None = 0, PetHouse = 1, PetFarm = 2, Wild = 3, WildPredators = 4, Sea = 5, Birds = 6, Insects = 7 };
+enum class Category {
+    None = 0,
+    PetHouse = 1,
+    PetFarm = 2,
+    Wild = 3,
+    WildPredators = 4,
+    Sea = 5,
+    Birds = 6,
+    Insects = 7
+};
 
 // The value's name ("Wild"); "None" for None.
 std::string CategoryName(Category category);

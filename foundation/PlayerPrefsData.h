@@ -10,7 +10,7 @@ class SettingsStore;
 }  // namespace rt
 
 class PlayerPrefsData {
-public:
+  public:
     explicit PlayerPrefsData(rt::SettingsStore& store) : store_(store) {}
     // The store of the runtime a component runs in.
     static PlayerPrefsData Of(const rt::Component& component);
@@ -47,7 +47,7 @@ public:
     void SetSayRepeat(const std::string& repeatNumber);
     int GetSayRepeat() const;
 
-private:
+  private:
     bool GetBool(const std::string& key, bool fallback) const;
     void SetBool(const std::string& key, bool value);
     rt::SettingsStore& store_;

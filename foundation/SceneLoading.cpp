@@ -39,7 +39,7 @@ rt::Routine SceneLoading::Load(std::string sceneName) {
 }
 
 rt::Routine SceneLoading::ShowProgressAfterWhile(float seconds) {
-    co_await rt::WaitForSeconds(seconds);
+    co_await rt::WaitForSeconds{seconds};
     // A quick load switches before this; only a slow one shows the overlay.
     if (asyncOperation && asyncOperation->progress() < kSlowProgress)
         sceneObject().SetAsLastSibling();

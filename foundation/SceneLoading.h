@@ -16,7 +16,7 @@ class Image;
 }  // namespace rt
 
 class SceneLoading : public rt::Component {
-public:
+  public:
     rt::Ref<rt::Image> imageFill;  // "BGLoadingProgress"
     std::shared_ptr<rt::AsyncOperation> asyncOperation;
 

@@ -14,7 +14,7 @@
 
 template <class T>
 class Singleton : public rt::Component {
-public:
+  public:
     // The one T; null (with a warning) once the app is quitting.
     static T* Instance(rt::Runtime& runtime) {
         if (m_ShuttingDown) {
@@ -23,7 +23,9 @@ public:
             return nullptr;
         }
         std::lock_guard<std::mutex> lock(m_Lock);
-        if (!m_Instance) {
+        // A kept instance of another runtime (an earlier app in the same
+        // process, or a test's second one) is not this runtime's.
+        if (!m_Instance || &m_Instance->runtime() != &runtime) {
             if (T* existing = runtime.tree().FindObjectOfType<T>(true)) {
                 m_Instance = existing->template ref<T>();
             } else {
@@ -39,11 +41,11 @@ public:
 
     void OnApplicationQuit() override { m_ShuttingDown = true; }
 
-protected:
+  protected:
     // The type's name as the log writes it.
     static std::string TypeName() { return T::kTypeName; }
 
-private:
+  private:
     static inline bool m_ShuttingDown = false;
     static inline std::mutex m_Lock;
     static inline rt::Ref<T> m_Instance;

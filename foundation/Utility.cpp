@@ -135,7 +135,7 @@ constexpr std::array<std::pair<const char*, const char*>, 93> kDisplayNames = {{
 rt::Routine FadeIn(rt::Graphic& graphic, float delayTime, float rgb) {
     rt::Ref<rt::Graphic> target = graphic.ref<rt::Graphic>();
     const rt::FrameClock& clock = graphic.runtime().time();
-    if (delayTime > 0) co_await rt::WaitForSeconds(delayTime);
+    if (delayTime > 0) co_await rt::WaitForSeconds{delayTime};
     for (float i = 0; i <= 1; i += clock.deltaTime()) {
         if (!target) co_return;
         target->SetColor({rgb, rgb, rgb, i});
@@ -241,7 +241,7 @@ rt::Routine Utility::FadeImageAndSetBG(rt::Image& imgToFade, std::string /*imgNa
 rt::Routine Utility::ScaleByAmount(rt::SceneObject& object, float amount, float delayTime) {
     rt::Ref<rt::SceneObject> target = object.ref();
     const rt::FrameClock& clock = object.tree().runtime().time();
-    if (delayTime > 0) co_await rt::WaitForSeconds(delayTime);
+    if (delayTime > 0) co_await rt::WaitForSeconds{delayTime};
     // Grows to `amount` and shrinks back, at half a unit per second.
     for (float s = 1; s <= amount;) {
         if (!target) co_return;

@@ -5,8 +5,10 @@
 #include "platform/Layout.h"
 
 class FunAnimate : public rt::Component {
-public:
+  public:
     float funSpeed = 3;  // degrees per second
     void Update() override;
-    static void Describe(rt::TypeBuilder<FunAnimate>& t) { t.Field("funSpeed", &FunAnimate::funSpeed); }
+    static void Describe(rt::TypeBuilder<FunAnimate>& t) {
+        t.Field("funSpeed", &FunAnimate::funSpeed);
+    }
 };

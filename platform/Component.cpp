@@ -1,5 +1,6 @@
 #include "platform/Component.h"
 
+#include "platform/FrameClock.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/SceneTree.h"
@@ -27,18 +28,24 @@ void Component::StopRoutine(const RoutineHandle& handle) { runtime().routines().
 void Component::StopAllRoutines() { runtime().routines().StopAll(this); }
 
 namespace {
-Routine Repeat(std::function<void()> call, float firstDelay, float interval) {
-    co_await WaitForSeconds(firstDelay);
+// Each call is due a whole interval after the previous one was due, not after
+// the frame it ran in, so the rounding to frames does not pile up. A call
+// never runs in the frame of the one before.
+Routine Repeat(const FrameClock& clock, std::function<void()> call, double firstDelay,
+               double interval) {
+    double due = clock.time() + firstDelay;
     while (true) {
+        co_await NextFrame{};
+        co_await WaitUntil{[&clock, &due] { return clock.time() + kTimeEpsilon >= due; }};
         call();
-        co_await WaitForSeconds(interval);
+        due += interval;
     }
 }
 }  // namespace
 
 RoutineHandle Component::InvokeRepeating(std::function<void()> call, float firstDelay,
                                          float interval) {
-    return StartRoutine(Repeat(std::move(call), firstDelay, interval));
+    return StartRoutine(Repeat(runtime().time(), std::move(call), firstDelay, interval));
 }
 
 }  // namespace rt

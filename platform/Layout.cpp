@@ -12,11 +12,26 @@ namespace rt {
 LayoutContext::LayoutContext(std::string file, Log& log, ResourceStore& resources, SceneTree& tree)
     : file_(std::move(file)), log_(log), resources_(resources), tree_(tree) {}
 
-void LayoutContext::Error(const std::string& message) {
+void LayoutContext::Error(const std::string& message) { log_.Error(Where() + message); }
+
+void LayoutContext::Warning(const std::string& message) { log_.Warning(Where() + message); }
+
+std::string LayoutContext::Where() const {
     std::string where = file_;
     if (!objectPath.empty()) where += ": " + objectPath;
     if (!key.empty()) where += ": " + key;
-    log_.Error(where + ": " + message);
+    return where + ": ";
+}
+
+void LayoutContext::Defer(std::function<void()> step) {
+    deferred_.push_back([this, step = std::move(step), path = objectPath, k = key,
+                         copy = templateCopy, name = templateName] {
+        objectPath = path;
+        key = k;
+        templateCopy = copy;
+        templateName = name;
+        step();
+    });
 }
 
 void LayoutContext::RunDeferred() {
@@ -29,6 +44,13 @@ void LayoutContext::RunDeferred() {
 }
 
 SceneObject* LayoutContext::FindObject(const std::string& path) const {
+    if (templateCopy) {
+        if (path == templateName) return templateCopy;
+        const std::string prefix = templateName + "/";
+        const bool fromRoot = path.compare(0, prefix.size(), prefix) == 0;
+        if (SceneObject* found = templateCopy->Find(fromRoot ? path.substr(prefix.size()) : path))
+            return found;
+    }
     for (SceneObject* root : roots) {
         if (root->name() == path) return root;
         if (SceneObject* found = root->Find(path)) return found;
@@ -98,7 +120,8 @@ bool ReadValue(const json& v, Vector2& out, LayoutContext&) {
 }
 
 bool ReadValue(const json& v, Vector3& out, LayoutContext&) {
-    float f[3] = {0, 0, 0};
+    // Two numbers leave the depth as it was (a scale's 1, a position's 0).
+    float f[3] = {out.x, out.y, out.z};
     if (!ReadFloats(v, f, 2, 3)) return false;
     out = {f[0], f[1], f[2]};
     return true;
@@ -116,7 +139,7 @@ bool ReadAsset(const json& v, const A*& out, LayoutContext& ctx, Load load, cons
     if (!v.is_string()) return false;
     std::string path = v.get<std::string>();
     out = load(ctx.resources(), path);
-    if (!out) ctx.Error(std::string("no ") + kind + " \"" + path + "\" in the content");
+    if (!out) ctx.Warning(std::string("no ") + kind + " \"" + path + "\" in the content");
     return true;
 }
 }  // namespace
@@ -298,6 +321,8 @@ void LayoutLoader::Finish(LayoutContext& ctx) {
 
 SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, LayoutContext& ctx,
                                        int depth) {
+    // Until the object exists, errors name the place it would go.
+    ctx.objectPath = parent ? parent->path() : std::string();
     ctx.key.clear();
     if (depth > kMaxDepth) {
         ctx.Error("objects nested too deep");
@@ -309,13 +334,17 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
     }
     // An object made from a template: the template's keys, then this node's.
     json node = given;
+    SceneObject* const outerCopy = ctx.templateCopy;
+    const std::string outerName = ctx.templateName;
+    const Template* base = nullptr;
     if (given.contains("template")) {
         ctx.key = "template";
-        const Template* base = given["template"].is_string()
-                                   ? resources_.LoadTemplate(given["template"].get<std::string>())
-                                   : nullptr;
+        base = given["template"].is_string()
+                   ? resources_.LoadTemplate(given["template"].get<std::string>())
+                   : nullptr;
         if (!base || !base->document.is_object()) {
             ctx.Error("template not found");
+            base = nullptr;
         } else {
             node = base->document;
             for (auto& [key, value] : given.items()) {
@@ -336,6 +365,10 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
         name = node["name"].get<std::string>();
     SceneObject* object = tree_.CreateObject(name, parent);
     ctx.objectPath = object->path();
+    if (base) {
+        ctx.templateCopy = object;
+        ctx.templateName = base->document.value("name", std::string());
+    }
 
     auto read = [&](const char* key, auto& out) {
         if (!node.contains(key)) return;
@@ -396,6 +429,8 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
             }
     }
     ctx.key.clear();
+    ctx.templateCopy = outerCopy;
+    ctx.templateName = outerName;
     return object;
 }
 

@@ -72,18 +72,26 @@ public:
 
     ResourceStore& resources() { return resources_; }
     SceneTree& tree() { return tree_; }
-    // A developer-log error naming the file, object path and key.
+    // A developer-log error (or warning) naming the file, object path and key.
     void Error(const std::string& message);
-    // Runs `step` once the whole layout is built (object references, bindings).
-    void Defer(std::function<void()> step) { deferred_.push_back(std::move(step)); }
+    void Warning(const std::string& message);
+    // Runs `step` once the whole layout is built (object references, bindings),
+    // with the object path, key and template copy of the moment it was asked.
+    void Defer(std::function<void()> step);
     void RunDeferred();
-    // The object a path names, searched below the layout's roots first and
-    // then in the whole tree.
+    // The object a path names, searched in the template copy being built first
+    // (a path may start with the template's own root name), then below the
+    // layout's roots and then in the whole tree.
     SceneObject* FindObject(const std::string& path) const;
     std::vector<SceneObject*> roots;
     const class ComponentRegistry* registry = nullptr;
+    // While an object made from a template is built: that object and the name
+    // of the template's root, so that several copies each find their own parts.
+    SceneObject* templateCopy = nullptr;
+    std::string templateName;
 
 private:
+    std::string Where() const;
     std::string file_;
     Log& log_;
     ResourceStore& resources_;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -53,7 +52,7 @@ bool IsPlainStorePath(std::string_view path, bool allowEmpty) {
 
 // Whether `path` is `root` or lies below it; both are canonical.
 bool IsInside(const fs::path& path, const fs::path& root) {
-    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    auto rootEnd = std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first;
     if (rootEnd == root.end()) return true;
     // A root written with a trailing separator ends in an empty component.
     return std::next(rootEnd) == root.end() && rootEnd->empty();
@@ -202,8 +201,19 @@ std::optional<SoundClip> DecodeWav(const std::vector<std::uint8_t>& bytes) {
 
 std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+    // The decoder works in an arena of ours rather than on the heap: some of
+    // its error paths for damaged files lose what they allocated. The arena
+    // grows until the file's setup fits.
+    constexpr std::size_t kFirstArena = 256 * 1024, kLastArena = 64 * 1024 * 1024;
+    std::vector<char> arena(kFirstArena);
+    stb_vorbis* vorbis = nullptr;
+    while (true) {
+        stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
+        int error = 0;
+        vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, &alloc);
+        if (vorbis || error != VORBIS_outofmem || arena.size() >= kLastArena) break;
+        arena.resize(arena.size() * 4);
+    }
     if (!vorbis) return std::nullopt;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1 ||
@@ -261,17 +271,20 @@ const T* LoadCached(const ResourceStore& store, Log& log,
     return cache.emplace(std::string(path), std::move(entry)).first->second.get();
 }
 
-// Reads a whole file for a decoder; reports a failed read in `what`.
+using Bytes = std::vector<std::uint8_t>;
+
+// Reads a whole file for `decode(bytes, what)`; a failed read, or a failed
+// decode that gives no reason of its own, is reported in `what`.
 template <class Decode>
 auto DecodeFile(Decode decode) {
-    return [decode](const fs::path& file, std::string& what) -> decltype(decode({})) {
+    return [decode](const fs::path& file, std::string& what) {
         auto bytes = ReadFile(file);
+        decltype(decode(*bytes, what)) asset;
         if (!bytes) {
             what = "cannot read the file";
-            return std::nullopt;
+        } else if (asset = decode(*bytes, what); !asset && what.empty()) {
+            what = "cannot decode it";
         }
-        auto asset = decode(*bytes);
-        if (!asset) what = "cannot decode it";
         return asset;
     };
 }
@@ -296,13 +309,14 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
 }
 
 const Picture* ResourceStore::LoadPicture(std::string_view path) {
-    return LoadCached(*this, log_, cache_->pictures, path, kPictureExtensions, "picture",
-                      DecodeFile(DecodePicture));
+    return LoadCached(
+        *this, log_, cache_->pictures, path, kPictureExtensions, "picture",
+        DecodeFile([](const Bytes& bytes, std::string&) { return DecodePicture(bytes); }));
 }
 
 const SoundClip* ResourceStore::LoadSound(std::string_view path) {
     return LoadCached(*this, log_, cache_->sounds, path, kSoundExtensions, "sound",
-                      DecodeFile([](const std::vector<std::uint8_t>& bytes) {
+                      DecodeFile([](const Bytes& bytes, std::string&) {
                           // Decided by content, so a misnamed file still plays.
                           bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
                           return wav ? DecodeWav(bytes) : DecodeOggVorbis(bytes);
@@ -311,7 +325,7 @@ const SoundClip* ResourceStore::LoadSound(std::string_view path) {
 
 const TextAsset* ResourceStore::LoadText(std::string_view path) {
     return LoadCached(*this, log_, cache_->texts, path, kTextExtensions, "text",
-                      DecodeFile([](const std::vector<std::uint8_t>& bytes) {
+                      DecodeFile([](const Bytes& bytes, std::string&) {
                           // A UTF-8 byte order mark is not part of the text.
                           std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF &&
                                                      bytes[1] == 0xBB && bytes[2] == 0xBF
@@ -330,20 +344,16 @@ const VideoClip* ResourceStore::LoadVideo(std::string_view path) {
 }
 
 const Template* ResourceStore::LoadTemplate(std::string_view path) {
-    return LoadCached(*this, log_, cache_->templates, path, kTemplateExtensions, "template",
-                      [path](const fs::path& file, std::string& what) -> std::optional<Template> {
-                          auto bytes = ReadFile(file);
-                          if (!bytes) {
-                              what = "cannot read the file";
-                              return std::nullopt;
-                          }
-                          try {
-                              return Template{{}, std::string(path), nlohmann::json::parse(*bytes)};
-                          } catch (const nlohmann::json::exception& e) {
-                              what = e.what();
-                              return std::nullopt;
-                          }
-                      });
+    return LoadCached(
+        *this, log_, cache_->templates, path, kTemplateExtensions, "template",
+        DecodeFile([path](const Bytes& bytes, std::string& what) -> std::optional<Template> {
+            try {
+                return Template{{}, std::string(path), nlohmann::json::parse(bytes)};
+            } catch (const nlohmann::json::exception& e) {
+                what = e.what();
+                return std::nullopt;
+            }
+        }));
 }
 
 namespace {

@@ -110,9 +110,28 @@ void RoutineScheduler::Step() {
             case RoutineWait::Kind::Other: ready = !RoutineHandle(w.other).IsRunning(); break;
             case RoutineWait::Kind::Nested: ready = false; break;
         }
-        if (ready) Resume(s);
+        if (ready) {
+            Resume(s);
+            if (s->finished) ResumeWaitersOf(s);
+        }
     }
     Collect();
+}
+
+// Routines waiting for one that has just ended go on in the same frame, as if
+// its body were part of theirs; otherwise every awaited routine would add a frame.
+void RoutineScheduler::ResumeWaitersOf(const std::shared_ptr<RoutineState>& ended) {
+    const long frame = clock_.frameCount();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::shared_ptr<RoutineState> s = entries_[i];
+        if (s->finished || s->stopped || s->running || s->ownerLife.expired() ||
+            s->suspendedFrame == frame)
+            continue;
+        const auto& w = s->handle.promise().wait;
+        if (w.kind != RoutineWait::Kind::Other || w.other.lock() != ended) continue;
+        Resume(s);
+        if (s->finished) ResumeWaitersOf(s);
+    }
 }
 
 void RoutineScheduler::Collect() {

@@ -168,6 +168,7 @@ public:
 
 private:
     void Resume(const std::shared_ptr<RoutineState>& state);
+    void ResumeWaitersOf(const std::shared_ptr<RoutineState>& ended);
     void Collect();
 
     const FrameClock& clock_;

@@ -36,7 +36,9 @@ Runtime::Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& reg
 }
 
 Runtime::~Runtime() {
-    // Objects go first: their components still reach the services as they end.
+    // Objects go first: their components still reach the services, the tree
+    // included, as they end.
+    tree_->DestroyAll();
     tree_.reset();
     routines_.reset();
 }

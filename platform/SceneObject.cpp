@@ -30,6 +30,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const bool wasActive = activeInHierarchy();
     const Vector3 world = position();
     const Vector3 worldScale = lossyScale();
+    // The turn on screen: the sum of the turns from here up.
+    auto worldTurn = [](const SceneObject* o) {
+        float degrees = 0;
+        for (; o; o = o->parent_) degrees += o->localEulerAngles.z;
+        return degrees;
+    };
+    const float turn = worldTurn(this);
     std::unique_ptr<SceneObject> self = DetachFromParent();
     parent_ = parent;
     (parent ? parent->children_ : tree_.roots_).push_back(std::move(self));
@@ -39,6 +46,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                       div(worldScale.z, parentScale.z)};
+        localEulerAngles.z = turn - worldTurn(parent);
         SetPosition(world);
     }
     NotifyActiveChanged(wasActive);

@@ -9,12 +9,17 @@
 namespace rt {
 
 SceneTree::~SceneTree() {
-    // Components are told they end; the objects go with the tree.
-    for (auto& root : roots_) {
-        VisitSubtree(*root, [](SceneObject& o) {
-            for (auto& c : o.components()) c->OnDestroy();
-        });
-    }
+    DestroyAll();
+}
+
+void SceneTree::DestroyAll() {
+    std::vector<Ref<SceneObject>> all;
+    for (auto& root : roots_) all.push_back(root->ref());
+    for (auto& ref : all)
+        if (SceneObject* o = ref.get()) DestroyNow(o);
+    pendingDestroy_.clear();
+    pendingComponentDestroy_.clear();
+    pendingStart_.clear();
 }
 
 SceneObject* SceneTree::CreateObject(std::string name, SceneObject* parent) {
@@ -32,7 +37,9 @@ Rect SceneTree::screenRect() const {
 
 void SceneTree::OnComponentAttached(Component& component) {
     if (building_ > 0) return;
-    if (component.sceneObject().activeInHierarchy()) UpdateParticipation(component.sceneObject());
+    // Only the new component: the others of its object are in line already, and
+    // one of them may be inside its own Awake (it added this one).
+    if (component.sceneObject().activeInHierarchy()) Participate(component, true);
 }
 
 void SceneTree::EndBuild(const std::vector<SceneObject*>& built) {
@@ -50,21 +57,23 @@ void SceneTree::EndBuild(const std::vector<SceneObject*>& built) {
 void SceneTree::UpdateParticipation(SceneObject& object) {
     const bool active = object.activeInHierarchy();
     // Index loop: a creation call may add further components.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if (active && !c.awoken_) {
-            c.awoken_ = true;
-            c.Awake();
-            pendingStart_.push_back(c.ref<Component>());
-        }
-        const bool participate = active && c.enabled_;
-        if (participate && !c.participating_) {
-            c.participating_ = true;
-            c.OnEnable();
-        } else if (!participate && c.participating_) {
-            c.participating_ = false;
-            c.OnDisable();
-        }
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        Participate(*object.components_[i], active);
+}
+
+void SceneTree::Participate(Component& c, bool active) {
+    if (active && !c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        pendingStart_.push_back(c.ref<Component>());
+    }
+    const bool participate = active && c.enabled_;
+    if (participate && !c.participating_) {
+        c.participating_ = true;
+        c.OnEnable();
+    } else if (!participate && c.participating_) {
+        c.participating_ = false;
+        c.OnDisable();
     }
 }
 
@@ -122,15 +131,19 @@ void SceneTree::Destroy(Component* component) {
     if (component) pendingComponentDestroy_.push_back(component->ref<Component>());
 }
 
+// OnDisable if it takes part, and OnDestroy if it ever awoke: a component that
+// never ran has nothing to end.
+void SceneTree::Farewell(Component& c) {
+    if (c.participating_) {
+        c.participating_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+}
+
 void SceneTree::DestroyNow(SceneObject* object) {
-    auto farewell = [](SceneObject& o) {
-        for (auto& c : o.components()) {
-            if (c->participating_) {
-                c->participating_ = false;
-                c->OnDisable();
-            }
-            c->OnDestroy();
-        }
+    auto farewell = [this](SceneObject& o) {
+        for (auto& c : o.components()) Farewell(*c);
     };
     VisitSubtree(*object, farewell);
     std::unique_ptr<SceneObject> gone = object->DetachFromParent();
@@ -143,11 +156,7 @@ void SceneTree::FlushDestroyed() {
         for (auto& ref : components) {
             Component* c = ref.get();
             if (!c) continue;
-            if (c->participating_) {
-                c->participating_ = false;
-                c->OnDisable();
-            }
-            c->OnDestroy();
+            Farewell(*c);
             auto& list = c->sceneObject().components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }
@@ -162,7 +171,8 @@ void SceneTree::ClearScene() {
     for (auto& root : roots_)
         if (!root->persistent_) Destroy(root.get());
     FlushDestroyed();
-    pendingStart_.clear();
+    // What the persistent objects still have to start keeps waiting.
+    std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
 }
 
 }  // namespace rt

@@ -38,6 +38,8 @@ public:
     void FlushDestroyed();
     // Destroys every object not marked to survive scene switches, at once.
     void ClearScene();
+    // Destroys every object, persistent ones too, at once (the runtime's end).
+    void DestroyAll();
 
     // Finds an object by exact name or by a slash path matched as a suffix of
     // its path; the first match in tree order wins. Inactive objects count.
@@ -93,6 +95,8 @@ private:
     }
     void Awaken(SceneObject& object);
     void UpdateParticipation(SceneObject& object);
+    void Participate(Component& component, bool active);
+    void Farewell(Component& component);
     void DestroyNow(SceneObject* object);
 
     Runtime& runtime_;

@@ -30,7 +30,8 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-    // The default directory: $XDG_DATA_HOME/animals, or ~/.local/share/animals.
+    // The default directory: $XDG_DATA_HOME/animals, else ~/.local/share/animals,
+    // else ./animals-data when there is no home.
     static std::filesystem::path DefaultDirectory();
 
 private:

@@ -165,15 +165,15 @@ void SoundSource::Play() {
         }
         voice_ = 0;
     }
-    voice_ = Start(clip_, 1.0f, loop, "set");
+    voice_ = StartVoice(clip_, 1.0f, loop, "set");
 }
 
 void SoundSource::PlayOneShot(const SoundClip* clip, float volumeScale) {
-    if (clip) Start(clip, volumeScale, false, "once");
+    if (clip) StartVoice(clip, volumeScale, false, "once");
 }
 
-std::uint64_t SoundSource::Start(const SoundClip* clip, float volumeScale, bool loopIt,
-                                 const char* how) {
+std::uint64_t SoundSource::StartVoice(const SoundClip* clip, float volumeScale, bool loopIt,
+                                      const char* how) {
     Prune();
     Mixer& mixer = runtime().mixer();
     std::uint64_t id = mixer.Start(this, clip, volumeScale, loopIt, gain());
@@ -210,7 +210,11 @@ void SoundSource::Awake() {
 }
 
 void SoundSource::OnDisable() {
-    StopAll("disabled");
+    // The tree disables what it is about to destroy; say which it is.
+    bool destroyed = false;
+    for (const SceneObject* o = &sceneObject(); o && !destroyed; o = o->parent())
+        destroyed = o->pendingDestroy();
+    StopAll(destroyed ? "destroyed" : "disabled");
 }
 
 void SoundSource::OnDestroy() {

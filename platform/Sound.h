@@ -97,7 +97,7 @@ private:
         const SoundClip* clip;
     };
     // Starts a voice and records it; returns its id (0 when it plays nothing).
-    std::uint64_t Start(const SoundClip* clip, float volumeScale, bool loopIt, const char* how);
+    std::uint64_t StartVoice(const SoundClip* clip, float volumeScale, bool loopIt, const char* how);
     // Stops `voice` and records it, unless it already ended by itself.
     void StopVoice(const Playing& voice, const char* reason);
     void StopAll(const char* reason);

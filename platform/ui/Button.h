@@ -7,7 +7,7 @@
 namespace rt {
 
 class Button : public SelectableControl, public PointerClickHandler {
-public:
+  public:
     Event<> onClick;
     void OnPointerClick(PointerEventData& event) override;
 

@@ -9,7 +9,7 @@
 namespace rt {
 
 class ControlGroup : public Component, public InputGate {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool takesInput() const override { return interactable; }

@@ -12,7 +12,7 @@ struct Picture;
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     const Picture* picture() const { return picture_; }
     void SetPicture(const Picture* picture) { picture_ = picture; }
 
@@ -25,7 +25,7 @@ public:
 
     static void Describe(TypeBuilder<Image>& t);
 
-private:
+  private:
     const Picture* picture_ = nullptr;
     float fillAmount_ = 1;
 };

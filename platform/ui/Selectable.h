@@ -10,7 +10,7 @@
 namespace rt {
 
 class SelectableControl : public Component, public Selectable {
-public:
+  public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
     // Its own flag and every group above it.
@@ -18,10 +18,10 @@ public:
 
     template <class T>
     static void DescribeSelectable(TypeBuilder<T>& t) {
-        t.Property("interactable", &T::SetInteractable);
+        t.template Property<bool>("interactable", &T::SetInteractable);
     }
 
-private:
+  private:
     bool interactable_ = true;
 };
 

@@ -10,7 +10,7 @@ namespace rt {
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { SetColor(Color::Black()); }
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -19,7 +19,7 @@ public:
 
     static void Describe(TypeBuilder<Text>& t);
 
-private:
+  private:
     std::string text_;
 };
 

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/Resources.h"
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
 #include "platform/Sound.h"
+#include "support/TestRuntime.h"
 
+using nlohmann::json;
 using rt::Mixer;
 using rt::SoundClip;
+using rt::SoundSource;
 
 namespace {
 
@@ -28,6 +36,14 @@ SoundClip Clip(std::vector<float> samples, int rate, int channels = 1) {
     clip.channels = channels;
     clip.sampleRate = rate;
     clip.samples = std::move(samples);
+    return clip;
+}
+
+// A clip of constant full level, so that a mixed sample shows the gain.
+SoundClip Constant(std::string name, double seconds) {
+    SoundClip clip = Silence(seconds, 44100);
+    clip.name = std::move(name);
+    std::fill(clip.samples.begin(), clip.samples.end(), 1.0f);
     return clip;
 }
 
@@ -192,4 +208,204 @@ TEST(Mixer, ClampsTheSumAndAgreesWithAdvance) {
     EXPECT_TRUE(other.IsPlaying(voice));
     other.Advance(0.1);
     EXPECT_FALSE(other.IsPlaying(voice));
+}
+
+// ---- SoundSource ----
+
+class SoundSourceTest : public ::testing::Test {
+  protected:
+    SoundSourceTest() {
+        auto& tree = rt.runtime().tree();
+        object = tree.CreateObject("Speaker", tree.CreateObject("Menu"));
+        source = object->AddComponent<SoundSource>();
+    }
+
+    Mixer& mixer() { return rt.runtime().mixer(); }
+
+    // The sound events recorded so far, as "start Clip" / "stop Clip reason".
+    std::vector<std::string> SoundEvents() {
+        std::vector<std::string> out;
+        for (const auto& e : rt.runtime().trace().events()) {
+            if (e.kind == "sound-start")
+                out.push_back("start " + e.data["clip"].get<std::string>());
+            if (e.kind == "sound-stop")
+                out.push_back("stop " + e.data["clip"].get<std::string>() + " " +
+                              e.data["reason"].get<std::string>());
+        }
+        return out;
+    }
+    json LastStart() {
+        const auto& events = rt.runtime().trace().events();
+        for (auto e = events.rbegin(); e != events.rend(); ++e)
+            if (e->kind == "sound-start") return e->data;
+        return nullptr;
+    }
+    // The left channel of the next mixed frame: the sum of the playing gains.
+    float Level() { return MixFrames(mixer(), 1)[0]; }
+
+    TestRuntime rt;
+    SoundClip second = Constant("Second", 1.0), jingle = Constant("Jingle", 0.5),
+              click = Constant("Click", 0.1);
+    rt::SceneObject* object = nullptr;
+    SoundSource* source = nullptr;
+};
+
+TEST_F(SoundSourceTest, PlayRecordsTheStartAndTheClipEndsByItself) {
+    source->SetVolume(0.8f);
+    source->Play(&second);
+    EXPECT_TRUE(source->isPlaying());
+    const json start = LastStart();
+    EXPECT_EQ(start["source"], "Menu/Speaker");
+    EXPECT_EQ(start["clip"], "Second");
+    EXPECT_FLOAT_EQ(start["length"].get<float>(), 1.0f);
+    EXPECT_EQ(start["how"], "set");
+    EXPECT_FLOAT_EQ(start["volume"].get<float>(), 0.8f);
+    EXPECT_EQ(start["loop"], false);
+
+    rt.RunFrames(29);
+    EXPECT_TRUE(source->isPlaying());
+    rt.RunFrames(1);
+    EXPECT_FALSE(source->isPlaying());
+    // Ending by itself is not a stop; stopping afterwards stops nothing.
+    source->Stop();
+    object->SetActive(false);
+    EXPECT_EQ(SoundEvents(), std::vector<std::string>{"start Second"});
+}
+
+TEST_F(SoundSourceTest, PlayReplacesTheMainVoiceAndOneShotsPlayOver) {
+    source->Play(&second);
+    source->PlayOneShot(&click, 0.5f);
+    EXPECT_EQ(LastStart()["how"], "once");
+    EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(Level(), 1.0f);  // 1 + 0.5, clamped
+
+    source->Play(&jingle);  // cuts Second, not the one-shot
+    source->PlayOneShot(nullptr);
+    EXPECT_EQ(SoundEvents(), (std::vector<std::string>{"start Second", "start Click",
+                                                       "stop Second replaced", "start Jingle"}));
+    source->SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(Level(), 0.4f + 0.2f);  // the one-shot keeps its half
+
+    rt.RunFrames(3);  // the 0.1 s click has ended by itself
+    EXPECT_FLOAT_EQ(Level(), 0.4f);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(SoundEvents().back(), "stop Jingle stop");
+    EXPECT_EQ(SoundEvents().size(), 5u);
+}
+
+TEST_F(SoundSourceTest, MuteSilencesWithoutStopping) {
+    source->loop = true;
+    source->Play(&click);
+    source->SetMute(true);
+    EXPECT_FLOAT_EQ(Level(), 0.0f);
+    rt.RunFrames(10);  // three times the clip's length
+    EXPECT_TRUE(source->isPlaying());
+    source->SetVolume(0.25f);
+    EXPECT_FLOAT_EQ(Level(), 0.0f);
+    source->SetMute(false);
+    EXPECT_FLOAT_EQ(Level(), 0.25f);
+    // A clip started while muted starts silent, and the trace says so.
+    source->SetMute(true);
+    source->Play(&second);
+    EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.0f);
+    EXPECT_EQ(LastStart()["loop"], true);
+    EXPECT_FLOAT_EQ(Level(), 0.0f);
+}
+
+TEST_F(SoundSourceTest, ANullClipPlaysAndRecordsNothing) {
+    source->Play(&second);
+    source->Play(nullptr);
+    EXPECT_EQ(source->clip(), nullptr);
+    EXPECT_TRUE(source->isPlaying());  // the earlier clip goes on
+    EXPECT_EQ(SoundEvents(), std::vector<std::string>{"start Second"});
+}
+
+TEST_F(SoundSourceTest, GoingInactiveOrAwayStopsEveryVoice) {
+    struct Case {
+        const char* reason;
+        std::function<void(TestRuntime&, rt::SceneObject&, SoundSource&)> act;
+    };
+    const Case cases[] = {
+        {"disabled", [](TestRuntime&, rt::SceneObject&, SoundSource& s) { s.SetEnabled(false); }},
+        {"disabled",
+         [](TestRuntime&, rt::SceneObject& o, SoundSource&) { o.parent()->SetActive(false); }},
+        {"destroyed",
+         [](TestRuntime& r, rt::SceneObject& o, SoundSource&) {
+             r.runtime().tree().Destroy(&o);
+             r.RunFrames(1);
+         }},
+        {"destroyed",
+         [](TestRuntime& r, rt::SceneObject& o, SoundSource&) {
+             r.runtime().tree().Destroy(o.parent());
+             r.RunFrames(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TestRuntime run;
+        auto& tree = run.runtime().tree();
+        auto* speaker = tree.CreateObject("Speaker", tree.CreateObject("Menu"));
+        auto* s = speaker->AddComponent<SoundSource>();
+        s->loop = true;
+        s->Play(&second);
+        s->PlayOneShot(&jingle);
+        c.act(run, *speaker, *s);
+        EXPECT_FLOAT_EQ(MixFrames(run.runtime().mixer(), 1)[0], 0.0f);
+        std::vector<std::string> stops;
+        for (const auto& e : run.runtime().trace().events())
+            if (e.kind == "sound-stop")
+                stops.push_back(e.data["clip"].get<std::string>() + " " +
+                                e.data["reason"].get<std::string>());
+        EXPECT_EQ(stops, (std::vector<std::string>{"Second " + std::string(c.reason),
+                                                   "Jingle " + std::string(c.reason)}));
+    }
+}
+
+TEST(SoundSourceLayout, ReadsItsFieldsAndPlaysOnAwake) {
+    TestRuntime run;
+    std::filesystem::create_directories(run.contentRoot() / "Sounds");
+    std::filesystem::copy_file(std::filesystem::path(ANIMALS_TEST_DATA) / "resources/tone.ogg",
+                               run.contentRoot() / "Sounds/Tone.ogg");
+    run.BuildLayout(R"({"objects": [
+        {"name": "Music", "components": [{"type": "SoundSource", "clip": "Sounds/Tone",
+            "volume": 0.5, "mute": false, "loop": true, "playOnAwake": true}]},
+        {"name": "Quiet", "components": [{"type": "SoundSource", "clip": "Sounds/Tone"}]},
+        {"name": "Later", "active": false, "components": [{"type": "SoundSource",
+            "clip": "Sounds/Tone", "mute": true, "playOnAwake": true}]}]})");
+    for (const auto& line : run.runtime().log().lines())
+        EXPECT_NE(line.level, rt::LogLevel::Error) << line.text;
+
+    auto* music = run.Find("Music")->GetComponent<SoundSource>();
+    auto* quiet = run.Find("Quiet")->GetComponent<SoundSource>();
+    ASSERT_TRUE(music && quiet);
+    ASSERT_TRUE(music->clip());
+    EXPECT_EQ(music->clip()->name, "Tone");
+    EXPECT_FLOAT_EQ(music->volume(), 0.5f);
+    EXPECT_TRUE(music->loop);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(quiet->isPlaying());
+    EXPECT_EQ(quiet->clip(), music->clip());
+
+    std::vector<json> starts;
+    auto collect = [&] {
+        starts.clear();
+        for (const auto& e : run.runtime().trace().events())
+            if (e.kind == "sound-start") starts.push_back(e.data);
+    };
+    collect();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["source"], "Music");
+    EXPECT_EQ(starts[0]["clip"], "Tone");
+    EXPECT_FLOAT_EQ(starts[0]["volume"].get<float>(), 0.5f);
+    EXPECT_EQ(starts[0]["loop"], true);
+
+    // An object first activated later plays when it awakes.
+    run.Find("Later")->SetActive(true);
+    EXPECT_TRUE(run.Find("Later")->GetComponent<SoundSource>()->isPlaying());
+    collect();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1]["source"], "Later");
+    EXPECT_FLOAT_EQ(starts[1]["volume"].get<float>(), 0.0f);
 }

@@ -17,7 +17,9 @@ std::filesystem::path MakeTempDir() {
 }
 }  // namespace
 
-std::filesystem::path ProjectContent() { return ANIMALS_CONTENT; }
+std::filesystem::path ProjectContent() {
+    return ANIMALS_CONTENT;
+}
 
 TestRuntime::TestRuntime(std::filesystem::path content, std::uint32_t seed) : seed_(seed) {
     temp_ = MakeTempDir();
@@ -40,8 +42,14 @@ void TestRuntime::Restart() {
     options.contentRoot = content_;
     options.settingsDirectory = settings_;
     options.seed = seed_;
+    options.asyncLoadSeconds = asyncLoadSeconds_;
     options.echoLog = false;
     host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
+}
+
+void TestRuntime::SetAsyncLoadSeconds(double seconds) {
+    asyncLoadSeconds_ = seconds;
+    Restart();
 }
 
 void TestRuntime::WriteContent(const std::string& relativePath, const std::string& text) {
@@ -57,4 +65,6 @@ void TestRuntime::BuildLayout(const std::string& jsonText, const std::string& fi
     runtime().loader().BuildScene(layout);
 }
 
-rt::SceneObject* TestRuntime::Find(const std::string& path) { return runtime().tree().Find(path); }
+rt::SceneObject* TestRuntime::Find(const std::string& path) {
+    return runtime().tree().Find(path);
+}

@@ -10,7 +10,7 @@
 #include "platform/headless/HeadlessHost.h"
 
 class TestRuntime {
-public:
+  public:
     // `content`: the content root; empty gives an empty temporary one.
     explicit TestRuntime(std::filesystem::path content = {}, std::uint32_t seed = 1);
     ~TestRuntime();
@@ -32,10 +32,13 @@ public:
 
     // The same app, restarted on the same settings and content.
     void Restart();
+    // How long an asynchronous scene load takes; restarts the app with it.
+    void SetAsyncLoadSeconds(double seconds);
 
-private:
+  private:
     std::filesystem::path temp_, content_, settings_;
     std::uint32_t seed_;
+    double asyncLoadSeconds_ = rt::RuntimeOptions{}.asyncLoadSeconds;
     rt::ComponentRegistry registry_;
     std::unique_ptr<rt::HeadlessHost> host_;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// A scroll view: its own rectangle is the viewport and a larger content
+// object moves inside it when dragged, never leaving a gap at an edge (a
+// content smaller than the viewport stays inside it). Optional scrollbars
+// follow the position and move the content when dragged.
+//
+// The normalised position runs 0..1 on each axis: 0 when the content's
+// left (bottom) edge meets the viewport's, 1 when its right (top) edge does.
+
+#include "platform/Component.h"
+#include "platform/EventSystem.h"
+#include "platform/Layout.h"
+#include "platform/Ref.h"
+
+namespace rt {
+
+class ScrollView : public Component, public DragHandler {
+  public:
+    Ref<SceneObject> content;
+    bool horizontal = true;
+    bool vertical = true;
+    Ref<SceneObject> horizontalScrollbar;  // objects with a Scrollbar
+    Ref<SceneObject> verticalScrollbar;
+
+    Vector2 normalizedPosition() const;
+    void SetNormalizedPosition(Vector2 position);
+
+    // Connects the scrollbars and keeps the content within bounds.
+    void Start() override;
+    void OnBeginDrag(PointerEventData& event) override;
+    void OnDrag(PointerEventData& event) override;
+
+    static void Describe(TypeBuilder<ScrollView>& t);
+
+  private:
+    // The content's rectangle in the viewport's space.
+    Rect ContentRect() const;
+    // Moves the content by `shift` (viewport space), limited to the bounds.
+    void MoveContent(Vector2 shift);
+    void SyncScrollbars();
+
+    Vector3 dragStart_;  // the content's position when the drag began
+};
+
+}  // namespace rt

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Layout.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/SceneTree.h"
+#include "platform/Scenes.h"
+#include "platform/Trace.h"
+#include "support/TestRuntime.h"
+
+namespace rt {
+namespace {
+
+using SceneSwitch = std::pair<long, std::string>;  // frame, scene name
+
+// Runs `update` every frame.
+class Director : public Component {
+  public:
+    void Update() override {
+        if (update) update();
+    }
+    std::function<void()> update;
+};
+
+class Marker : public Component {};
+
+class ScenesTest : public ::testing::Test {
+  protected:
+    ScenesTest() { WriteScenes(); }
+
+    void WriteScenes() {
+        app.runtime().registry().Register<Marker>("Marker");
+        app.WriteContent("Scenes/Build.json", R"({"scenes": [
+            "Scenes/Title.json", "Scenes/Play.json", "Levels/Deep/Bonus.v2.json"]})");
+        app.WriteContent(
+            "Scenes/Title.json",
+            R"({"objects": [{"name": "TitleRoot", "components": [{"type": "Marker"}]}]})");
+        app.WriteContent(
+            "Scenes/Play.json",
+            R"({"objects": [{"name": "PlayRoot", "components": [{"type": "Marker"}]}]})");
+    }
+    // Boots into Title with a persistent director.
+    Director* Boot() {
+        SceneObject* holder = app.runtime().tree().CreateObject("Director");
+        holder->DontDestroyOnLoad();
+        Director* director = holder->AddComponent<Director>();
+        app.runtime().Boot();
+        return director;
+    }
+    SceneManager& scenes() { return app.runtime().scenes(); }
+    std::vector<SceneSwitch> Switches() {
+        std::vector<SceneSwitch> out;
+        for (const TraceEvent& e : app.runtime().trace().events())
+            if (e.kind == "scene") out.emplace_back(e.frame, e.data.value("name", ""));
+        return out;
+    }
+    bool LoggedError(const std::string& part) {
+        for (const LogLine& line : app.runtime().log().lines())
+            if (line.level == LogLevel::Error && line.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    TestRuntime app;
+};
+
+TEST(SceneNames, AreThePartBetweenTheLastSlashAndTheLastDot) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Scenes/MainMenu.json", "MainMenu"},
+        {"MainMenu.json", "MainMenu"},
+        {"Scenes/MainMenu", "MainMenu"},
+        {"Levels/Deep/Bonus.v2.json", "Bonus.v2"},
+        {"Old.Scenes/Quiz", "Quiz"},  // a dot before the last slash is not an extension
+        {"", ""},
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(SceneManager::SceneNameFromPath(path), name) << path;
+}
+
+TEST_F(ScenesTest, TheBuildListNamesTheScenes) {
+    scenes().LoadBuildList();
+    EXPECT_EQ(scenes().sceneCountInBuildSettings(), 3);
+    EXPECT_EQ(scenes().GetScenePathByBuildIndex(0), "Scenes/Title.json");
+    EXPECT_EQ(scenes().GetScenePathByBuildIndex(2), "Levels/Deep/Bonus.v2.json");
+    EXPECT_EQ(scenes().GetScenePathByBuildIndex(3), "");
+    EXPECT_EQ(scenes().GetScenePathByBuildIndex(-1), "");
+    EXPECT_TRUE(scenes().IsInBuild("Play"));
+    EXPECT_TRUE(scenes().IsInBuild("Bonus.v2"));
+    EXPECT_FALSE(scenes().IsInBuild("Scenes/Play"));
+    EXPECT_FALSE(scenes().IsInBuild("play"));
+
+    // Booting without an argument goes to the first scene.
+    app.runtime().Boot();
+    EXPECT_EQ(scenes().activeSceneName(), "Title");
+    EXPECT_NE(app.Find("TitleRoot"), nullptr);
+}
+
+TEST(SceneBuildList, AMissingListIsAnErrorAndBootGoesNowhere) {
+    TestRuntime app;
+    app.runtime().Boot();
+    EXPECT_EQ(app.runtime().scenes().sceneCountInBuildSettings(), 0);
+    EXPECT_EQ(app.runtime().scenes().activeSceneName(), "");
+    bool named = false;
+    for (const LogLine& line : app.runtime().log().lines())
+        named = named || line.text.find("Scenes/Build") != std::string::npos;
+    EXPECT_TRUE(named);
+    app.RunFrames(2);
+}
+
+TEST_F(ScenesTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
+    Director* director = Boot();
+    app.RunFrames(1);
+    std::vector<std::string> during;
+    director->update = [&] {
+        if (app.runtime().time().frameCount() != 2) return;
+        scenes().LoadScene("Play");
+        during.push_back(scenes().activeSceneName());
+        during.push_back(app.Find("TitleRoot") ? "title objects" : "no title objects");
+        during.push_back(app.Find("PlayRoot") ? "play objects" : "no play objects");
+    };
+    app.RunFrames(1);
+    EXPECT_EQ(during, (std::vector<std::string>{"Title", "title objects", "no play objects"}));
+    EXPECT_EQ(scenes().activeSceneName(), "Play");
+    EXPECT_EQ(app.Find("TitleRoot"), nullptr);
+    SceneObject* play = app.Find("PlayRoot");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->GetComponent<Marker>()->awoken());
+    EXPECT_FALSE(play->GetComponent<Marker>()->started());  // starts in the next frame
+    EXPECT_EQ(app.Find("Director"), &director->sceneObject());
+    EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {2, "Play"}}));
+    app.RunFrames(1);
+    EXPECT_TRUE(play->GetComponent<Marker>()->started());
+
+    // The scene that is running can be loaded again: a fresh copy.
+    Ref<SceneObject> old = play->ref();
+    scenes().LoadScene("Play");
+    app.RunFrames(1);
+    EXPECT_FALSE(old);
+    EXPECT_NE(app.Find("PlayRoot"), nullptr);
+    EXPECT_EQ(Switches().back(), (SceneSwitch{4, "Play"}));
+}
+
+TEST_F(ScenesTest, AnUnknownSceneIsAnErrorAndNothingSwitches) {
+    Boot();
+    scenes().LoadScene("Nowhere");
+    EXPECT_TRUE(LoggedError("Nowhere"));
+    std::shared_ptr<AsyncOperation> op = scenes().LoadSceneAsync("Elsewhere");
+    EXPECT_TRUE(LoggedError("Elsewhere"));
+    app.RunFrames(10);
+    EXPECT_EQ(scenes().activeSceneName(), "Title");
+    EXPECT_NE(app.Find("TitleRoot"), nullptr);
+    EXPECT_EQ(Switches().size(), 1u);
+    ASSERT_NE(op, nullptr);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(op->progress(), 0.0f);
+}
+
+TEST_F(ScenesTest, AsyncLoadProgressesAndWaitsForActivation) {
+    app.SetAsyncLoadSeconds(0.3);  // 9 frames; the app restarts on the same content
+    Boot();
+    std::shared_ptr<AsyncOperation> op = scenes().LoadSceneAsync("Play");
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int frame = 1; frame <= 12; ++frame) {
+        app.RunFrames(1);
+        progress.push_back(op->progress());
+    }
+    const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f,
+                              0.7f, 0.8f, 0.9f, 0.9f, 0.9f, 0.9f};
+    ASSERT_EQ(progress.size(), std::size(expected));
+    for (std::size_t i = 0; i < progress.size(); ++i)
+        EXPECT_NEAR(progress[i], expected[i], 1e-5) << "frame " << i + 1;
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(scenes().activeSceneName(), "Title");
+    EXPECT_NE(app.Find("TitleRoot"), nullptr);
+
+    op->allowSceneActivation = true;
+    app.RunFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(scenes().activeSceneName(), "Play");
+    EXPECT_EQ(app.Find("TitleRoot"), nullptr);
+
+    // Allowed from the start it switches at the end of the frame it is loaded in.
+    std::shared_ptr<AsyncOperation> back = scenes().LoadSceneAsync("Title");
+    app.RunFrames(8);
+    EXPECT_EQ(scenes().activeSceneName(), "Play");
+    EXPECT_FALSE(back->isDone());
+    app.RunFrames(1);
+    EXPECT_TRUE(back->isDone());
+    EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {13, "Play"}, {22, "Title"}}));
+}
+
+}  // namespace
+}  // namespace rt

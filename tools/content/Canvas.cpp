@@ -1,0 +1,211 @@
+#include "tools/content/Canvas.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace content {
+
+Colour Colour::Parse(std::string_view hex) {
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return {1, 0, 1, 1};
+    double channels[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i * 2 + 1 < hex.size(); ++i) {
+        int high = nibble(hex[1 + i * 2]), low = nibble(hex[2 + i * 2]);
+        if (high < 0 || low < 0) return {1, 0, 1, 1};
+        channels[i] = (high * 16 + low) / 255.0;
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+Colour Colour::Mixed(const Colour& other, double t) const {
+    return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t,
+            a + (other.a - a) * t};
+}
+
+Random::Random(std::string_view seed) : state_(1469598103934665603ull) {
+    for (unsigned char c : seed) state_ = (state_ ^ c) * 1099511628211ull;
+}
+
+std::uint64_t Random::Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+double Random::Uniform(double low, double high) {
+    return low + (high - low) * double(Next() >> 11) / double(1ull << 53);
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_)) {
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot create a canvas");
+}
+
+Canvas::~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+void Canvas::SetColour(const Colour& colour) const {
+    cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
+}
+
+void Canvas::Draw(const Canvas& other, double x, double y, double opacity) const {
+    cairo_surface_flush(other.surface_);
+    cairo_save(cr_);
+    cairo_set_source_surface(cr_, other.surface_, x, y);
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+}
+
+void Canvas::DrawShadow(const Canvas& shape, double dx, double dy, int radius,
+                        const Colour& colour) const {
+    // The shadow canvas has room for the blur to spread past the shape's edges.
+    int pad = radius * 3;
+    Canvas shadow(shape.width() + pad * 2, shape.height() + pad * 2);
+    shadow.Draw(shape, pad, pad);
+    shadow.Silhouette(colour);
+    shadow.Blur(radius);
+    Draw(shadow, dx - pad, dy - pad);
+}
+
+std::uint32_t* Canvas::Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                            std::ptrdiff_t(y) * Stride());
+}
+
+int Canvas::Stride() const { return cairo_image_surface_get_stride(surface_); }
+
+void Canvas::Silhouette(const Colour& colour) {
+    cairo_surface_flush(surface_);
+    for (int y = 0; y < height_; ++y) {
+        std::uint32_t* row = Row(y);
+        for (int x = 0; x < width_; ++x) {
+            double alpha = (row[x] >> 24) / 255.0 * colour.a;
+            auto channel = [&](double c) { return std::uint32_t(std::lround(c * alpha * 255)); };
+            row[x] = std::uint32_t(std::lround(alpha * 255)) << 24 | channel(colour.r) << 16 |
+                     channel(colour.g) << 8 | channel(colour.b);
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+namespace {
+
+// One box pass of `radius` along a line of `count` values `step` apart,
+// with integer sums so that the result is exact and repeatable.
+void BoxLine(std::uint8_t* line, int count, int step, int radius, std::vector<std::uint8_t>& tmp) {
+    tmp.resize(size_t(count));
+    int window = radius * 2 + 1;
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += line[std::clamp(i, 0, count - 1) * step];
+    for (int i = 0; i < count; ++i) {
+        tmp[size_t(i)] = std::uint8_t((sum + window / 2) / window);
+        sum += line[std::min(i + radius + 1, count - 1) * step];
+        sum -= line[std::max(i - radius, 0) * step];
+    }
+    for (int i = 0; i < count; ++i) line[i * step] = tmp[size_t(i)];
+}
+
+}  // namespace
+
+void Canvas::Blur(int radius) {
+    if (radius <= 0) return;
+    cairo_surface_flush(surface_);
+    auto* data = cairo_image_surface_get_data(surface_);
+    int stride = Stride();
+    std::vector<std::uint8_t> tmp;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height_; ++y)
+            for (int c = 0; c < 4; ++c) BoxLine(data + y * stride + c, width_, 4, radius, tmp);
+        for (int x = 0; x < width_; ++x)
+            for (int c = 0; c < 4; ++c) BoxLine(data + x * 4 + c, height_, stride, radius, tmp);
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+void Canvas::SavePng(const std::filesystem::path& file) const {
+    cairo_surface_flush(surface_);
+    std::filesystem::create_directories(file.parent_path());
+    bool opaque = true;
+    for (int y = 0; y < height_ && opaque; ++y) {
+        const std::uint32_t* row = Row(y);
+        for (int x = 0; x < width_; ++x)
+            if ((row[x] >> 24) != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    int channels = opaque ? 3 : 4;
+    std::vector<png_byte> pixels(size_t(width_) * size_t(height_) * size_t(channels));
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = Row(y);
+        png_byte* out = pixels.data() + size_t(y) * size_t(width_) * size_t(channels);
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            auto unpremultiply = [a](std::uint32_t c) -> png_byte {
+                return a == 0 ? 0 : png_byte(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            out[0] = unpremultiply((p >> 16) & 255);
+            out[1] = unpremultiply((p >> 8) & 255);
+            out[2] = unpremultiply(p & 255);
+            if (!opaque) out[3] = png_byte(a);
+            out += channels;
+        }
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot encode " + file.string());
+    }
+    png_init_io(png, out.get());
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, png_uint_32(width_), png_uint_32(height_), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height_; ++y)
+        png_write_row(png, pixels.data() + size_t(y) * size_t(width_) * size_t(channels));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    radius = std::min({radius, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+}  // namespace content

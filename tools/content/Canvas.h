@@ -1,0 +1,83 @@
+#pragma once
+// Drawing helpers shared by every picture the content tool makes: a cairo
+// canvas that owns its surface, colours, seeded randomness, soft shadows and
+// a PNG writer whose output depends only on the pixels.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+struct Colour {
+    double r = 0, g = 0, b = 0, a = 1;
+    // "#RRGGBB" or "#RRGGBBAA"; anything else is opaque magenta, which
+    // stands out in a picture when a recipe has a typo.
+    static Colour Parse(std::string_view hex);
+    Colour Mixed(const Colour& other, double t) const;
+    Colour Lighter(double amount) const { return Mixed({1, 1, 1, a}, amount); }
+    Colour Darker(double amount) const { return Mixed({0, 0, 0, a}, amount); }
+    Colour WithAlpha(double alpha) const { return {r, g, b, alpha}; }
+};
+
+// A small deterministic generator (splitmix64), seeded from a text so that
+// every picture draws the same "random" details on every run.
+class Random {
+public:
+    explicit Random(std::string_view seed);
+    std::uint64_t Next();
+    // Uniform in [low, high).
+    double Uniform(double low, double high);
+
+private:
+    std::uint64_t state_;
+};
+
+// A premultiplied ARGB canvas of a fixed size with its cairo context.
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+
+    void SetColour(const Colour& colour) const;
+    // Paints `other` at (x, y) with the given opacity.
+    void Draw(const Canvas& other, double x, double y, double opacity = 1) const;
+    // Paints a blurred copy of `shape`'s alpha, filled with `colour`, offset by
+    // (dx, dy): the soft shadow of whatever `shape` holds.
+    void DrawShadow(const Canvas& shape, double dx, double dy, int radius,
+                    const Colour& colour) const;
+    // Fills every covered pixel with `colour`, keeping the alpha: a silhouette.
+    void Silhouette(const Colour& colour);
+    // Blurs all four channels with three box passes of `radius`.
+    void Blur(int radius);
+
+    // Writes the canvas as a PNG (RGB when fully opaque, else RGBA), making
+    // the parent folders.
+    void SavePng(const std::filesystem::path& file) const;
+
+    // Premultiplied pixel access, row by row; call Flush/MarkDirty around it.
+    std::uint32_t* Row(int y) const;
+    int Stride() const;
+
+private:
+    int width_, height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+// Path helpers on a context.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+
+}  // namespace content

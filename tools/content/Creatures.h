@@ -1,0 +1,20 @@
+#pragma once
+// Procedural cartoons for animals that the emoji font has no glyph for:
+// simple friendly shapes built from a few parameters in the recipe.
+
+#include <cairo.h>
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "tools/content/Glyphs.h"
+
+namespace content {
+
+// Draws the creature described by `shape` ("kind": bird, quadruped, starfish,
+// dragonfly, seahorse; anything else is a round friend with the name's
+// initial) into the square box (x, y, size, size).
+void DrawCreature(cairo_t* cr, const nlohmann::json& shape, std::string_view name,
+                  const TextFont& font, double x, double y, double size);
+
+}  // namespace content
