@@ -269,16 +269,18 @@ bool ScriptDriver::Expect(const Line& line) {
         const std::string& active = runtime.scenes().activeSceneName();
         return active == w[2] || Fail(line, "scene \"" + active + "\"");
     }
-    if (what == "sound" || what == "no-sound" || what == "log") {
-        if (!need(what == "no-sound" ? 0 : 1)) return false;
+    if (what == "sound" || what == "no-sound" || what == "log" || what == "toast") {
+        if (what == "toast" ? w.size() < 3 : !need(what == "no-sound" ? 0 : 1))
+            return what == "toast" ? Fail(line, "`expect toast` needs a TEXT") : false;
         std::vector<std::string> seen;
         for (std::size_t i = markEvent_; i < events.size(); ++i) {
             const auto& e = events[i];
-            if (what == "log" && e.kind == "log") {
+            if ((what == "log" && e.kind == "log") || (what == "toast" && e.kind == "toast")) {
                 std::string text = e.data["text"].get<std::string>();
-                if (text.find(w[2]) != std::string::npos) return true;
+                if (what == "log" ? text.find(w[2]) != std::string::npos : text == Describe(w, 2))
+                    return true;
                 seen.push_back(text);
-            } else if (what != "log" && e.kind == "sound-start") {
+            } else if ((what == "sound" || what == "no-sound") && e.kind == "sound-start") {
                 std::string clip = e.data["clip"].get<std::string>();
                 if (what == "sound" && clip == w[2]) return true;
                 seen.push_back(clip);

@@ -2,9 +2,11 @@
 //
 //   animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]
 //   animals --tour [--settings DIR] [--content DIR]
+//   animals --check-content [--content DIR]
 //
 // --headless runs a driver script without a window or sound device; --tour
-// walks through the menus headless and narrates what it shows and plays.
+// walks through the menus headless and narrates what it shows and plays;
+// --check-content lists what the content lacks or breaks, without starting.
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "app/ComponentRegistry.h"
+#include "app/ContentCheck.h"
 #include "app/Driver.h"
 #include "platform/Layout.h"
 
@@ -21,7 +24,8 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]\n"
-                 "       animals --tour [--settings DIR] [--content DIR]\n");
+                 "       animals --tour [--settings DIR] [--content DIR]\n"
+                 "       animals --check-content [--content DIR]\n");
 }
 
 // The content next to the executable, else ./content.
@@ -39,13 +43,14 @@ int main(int argc, char** argv) {
     DriverOptions options;
     options.contentRoot = DefaultContent(argv[0]);
     std::string script;
-    bool headless = false, tour = false;
+    bool headless = false, tour = false, check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (arg == "--headless") headless = true;
         else if (arg == "--tour") tour = true;
+        else if (arg == "--check-content") check = true;
         else if (arg == "--script" && (v = value())) script = v;
         else if (arg == "--trace" && (v = value())) options.tracePath = v;
         else if (arg == "--settings" && (v = value())) options.settingsDirectory = v;
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+
+    if (check) return CheckContent(options.contentRoot, std::cout);
 
     rt::ComponentRegistry registry;
     RegisterComponents(registry);

@@ -72,6 +72,7 @@ class Draggable : public Recorder, public DragHandler {
 //   Back   760..1160 x 340..740, its Label fills it (hit, no handler)
 //   Front  960..1160 x 440..640, over Back's right part
 //   Slider 210..510 x 490..590, pressable and draggable
+//   List   660..1260 x 20..120, draggable, its pressable Item 910..1010
 //   Group  (a gate) holding Blocker over the whole screen
 //   Hidden (inactive) over the whole screen
 const char* const kScreen = R"({"objects": [{"name": "Canvas",
@@ -84,6 +85,10 @@ const char* const kScreen = R"({"objects": [{"name": "Canvas",
      "components": [{"type": "Hitbox"}, {"type": "Pressable"}]},
     {"name": "Slider", "rect": {"size": [300, 100]}, "position": [-600, 0],
      "components": [{"type": "Hitbox"}, {"type": "Pressable"}, {"type": "Draggable"}]},
+    {"name": "List", "rect": {"size": [600, 100]}, "position": [0, -470],
+     "components": [{"type": "Hitbox"}, {"type": "Draggable"}], "children": [
+        {"name": "Item", "rect": {"size": [100, 100]},
+         "components": [{"type": "Hitbox"}, {"type": "Pressable"}]}]},
     {"name": "Group", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
      "components": [{"type": "Gate", "open": false}], "children": [
         {"name": "Blocker", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -199,6 +204,18 @@ TEST_F(EventSystemTest, ADragBeyondTheThresholdIsNoClick) {
     app.host().Release();
     app.RunFrames(1);
     EXPECT_EQ(Take(), (Lines{"Slider.down", "Slider.up", "Slider.click"}));
+}
+
+TEST_F(EventSystemTest, DraggingAControlsParentCancelsTheControlsClick) {
+    app.host().Press({960, 70});
+    app.RunFrames(1);
+    app.host().MoveTo({1000, 70});
+    app.RunFrames(1);
+    app.host().Release();
+    app.RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"Item.down", "List.begin@1000+40", "List.drag@1000+40", "Item.up",
+                             "List.end@1000+0"}));
+    EXPECT_EQ(Selected(), "Item");
 }
 
 TEST_F(EventSystemTest, InactiveGatedAndUnhittableObjectsLetThePointerThrough) {

@@ -75,13 +75,27 @@ void Canvas::Draw(const Canvas& other, double x, double y, double opacity) const
 
 void Canvas::DrawShadow(const Canvas& shape, double dx, double dy, int radius,
                         const Colour& colour) const {
-    // The shadow canvas has room for the blur to spread past the shape's edges.
-    int pad = radius * 3;
-    Canvas shadow(shape.width() + pad * 2, shape.height() + pad * 2);
-    shadow.Draw(shape, pad, pad);
+    // A shadow is soft anyway: it is made at half size, which is four times
+    // less to blur, with room for the blur to spread past the shape's edges.
+    int pad = radius * 2 + 2;
+    Canvas shadow(shape.width() / 2 + pad * 2, shape.height() / 2 + pad * 2);
+    cairo_surface_flush(shape.surface_);
+    cairo_save(shadow.cr_);
+    cairo_translate(shadow.cr_, pad, pad);
+    cairo_scale(shadow.cr_, 0.5, 0.5);
+    cairo_set_source_surface(shadow.cr_, shape.surface_, 0, 0);
+    cairo_paint(shadow.cr_);
+    cairo_restore(shadow.cr_);
     shadow.Silhouette(colour);
-    shadow.Blur(radius);
-    Draw(shadow, dx - pad, dy - pad);
+    shadow.Blur(std::max(1, radius / 2));
+    cairo_surface_flush(shadow.surface_);
+    cairo_save(cr_);
+    cairo_translate(cr_, dx - pad * 2, dy - pad * 2);
+    cairo_scale(cr_, 2, 2);
+    cairo_set_source_surface(cr_, shadow.surface_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
 }
 
 std::uint32_t* Canvas::Row(int y) const {
@@ -89,7 +103,9 @@ std::uint32_t* Canvas::Row(int y) const {
                                             std::ptrdiff_t(y) * Stride());
 }
 
-int Canvas::Stride() const { return cairo_image_surface_get_stride(surface_); }
+int Canvas::Stride() const {
+    return cairo_image_surface_get_stride(surface_);
+}
 
 void Canvas::Silhouette(const Colour& colour) {
     cairo_surface_flush(surface_);
@@ -107,19 +123,27 @@ void Canvas::Silhouette(const Colour& colour) {
 
 namespace {
 
-// One box pass of `radius` along a line of `count` values `step` apart,
-// with integer sums so that the result is exact and repeatable.
+// One box pass of `radius` along a line of `count` pixels `step` bytes
+// apart, all four channels at once, with integer sums so that the result is
+// exact and repeatable.
 void BoxLine(std::uint8_t* line, int count, int step, int radius, std::vector<std::uint8_t>& tmp) {
-    tmp.resize(size_t(count));
-    int window = radius * 2 + 1;
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += line[std::clamp(i, 0, count - 1) * step];
+    tmp.resize(size_t(count) * 4);
+    const int window = radius * 2 + 1;
+    int sum[4] = {0, 0, 0, 0};
+    auto at = [&](int i) { return line + std::ptrdiff_t(std::clamp(i, 0, count - 1)) * step; };
+    for (int i = -radius; i <= radius; ++i)
+        for (int c = 0; c < 4; ++c) sum[c] += at(i)[c];
     for (int i = 0; i < count; ++i) {
-        tmp[size_t(i)] = std::uint8_t((sum + window / 2) / window);
-        sum += line[std::min(i + radius + 1, count - 1) * step];
-        sum -= line[std::max(i - radius, 0) * step];
+        const std::uint8_t* enter = at(i + radius + 1);
+        const std::uint8_t* leave = at(i - radius);
+        for (int c = 0; c < 4; ++c) {
+            tmp[size_t(i) * 4 + size_t(c)] = std::uint8_t((sum[c] + window / 2) / window);
+            sum[c] += enter[c] - leave[c];
+        }
     }
-    for (int i = 0; i < count; ++i) line[i * step] = tmp[size_t(i)];
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            line[std::ptrdiff_t(i) * step + c] = tmp[size_t(i) * 4 + size_t(c)];
 }
 
 }  // namespace
@@ -132,9 +156,9 @@ void Canvas::Blur(int radius) {
     std::vector<std::uint8_t> tmp;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < height_; ++y)
-            for (int c = 0; c < 4; ++c) BoxLine(data + y * stride + c, width_, 4, radius, tmp);
+            BoxLine(data + std::ptrdiff_t(y) * stride, width_, 4, radius, tmp);
         for (int x = 0; x < width_; ++x)
-            for (int c = 0; c < 4; ++c) BoxLine(data + x * 4 + c, height_, stride, radius, tmp);
+            BoxLine(data + std::ptrdiff_t(x) * 4, height_, stride, radius, tmp);
     }
     cairo_surface_mark_dirty(surface_);
 }
@@ -178,7 +202,7 @@ void Canvas::SavePng(const std::filesystem::path& file) const {
         throw std::runtime_error("cannot encode " + file.string());
     }
     png_init_io(png, out.get());
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6);
     png_set_IHDR(png, info, png_uint_32(width_), png_uint_32(height_), 8,
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

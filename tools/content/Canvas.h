@@ -27,19 +27,19 @@ struct Colour {
 // A small deterministic generator (splitmix64), seeded from a text so that
 // every picture draws the same "random" details on every run.
 class Random {
-public:
+  public:
     explicit Random(std::string_view seed);
     std::uint64_t Next();
     // Uniform in [low, high).
     double Uniform(double low, double high);
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 // A premultiplied ARGB canvas of a fixed size with its cairo context.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -70,7 +70,7 @@ public:
     std::uint32_t* Row(int y) const;
     int Stride() const;
 
-private:
+  private:
     int width_, height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;

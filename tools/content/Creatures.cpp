@@ -21,7 +21,7 @@ Colour Get(const Json& shape, const char* key, const char* fallback) {
 // stroked wide in the outline colour, then all parts filled, so the outline
 // runs round the whole figure and not between its parts.
 class Figure {
-public:
+  public:
     explicit Figure(cairo_t* cr) : cr_(cr) {}
     // A part: `path` adds its path, `colour` fills it.
     void Part(std::function<void()> path, const Colour& colour, bool outlined = true) {
@@ -39,14 +39,13 @@ public:
         }
         for (auto& part : parts_) {
             part.path();
-            cairo_set_source_rgba(cr_, part.colour.r, part.colour.g, part.colour.b,
-                                  part.colour.a);
+            cairo_set_source_rgba(cr_, part.colour.r, part.colour.g, part.colour.b, part.colour.a);
             cairo_fill(cr_);
         }
         parts_.clear();
     }
 
-private:
+  private:
     struct Piece {
         std::function<void()> path;
         Colour colour;
@@ -132,12 +131,7 @@ void Bird(cairo_t* cr, const Json& s) {
             cairo_close_path(cr);
         },
         wing);
-    if (neck > 0)
-        figure.Part(
-            [&] {
-                RoundedRect(cr, hx - 0.05, hy, 0.1, by - hy, 0.05);
-            },
-            head);
+    if (neck > 0) figure.Part([&] { RoundedRect(cr, hx - 0.05, hy, 0.1, by - hy, 0.05); }, head);
     figure.Part([&] { Ellipse(cr, bx, by, rx, ry); }, body);
     figure.Part([&] { Ellipse(cr, hx, hy, hr, hr); }, head);
     if (s.contains("crest")) {
@@ -235,8 +229,8 @@ void Quadruped(cairo_t* cr, const Json& s) {
             [&] {
                 for (double offset : {-0.04, 0.03}) {
                     cairo_move_to(cr, hx + offset - 0.02, hy - hr * 0.7);
-                    cairo_curve_to(cr, hx + offset - 0.04, hy - 0.28, hx + offset - 0.14,
-                                   hy - 0.33, hx + offset - 0.16, hy - 0.36);
+                    cairo_curve_to(cr, hx + offset - 0.04, hy - 0.28, hx + offset - 0.14, hy - 0.33,
+                                   hx + offset - 0.16, hy - 0.36);
                     cairo_curve_to(cr, hx + offset - 0.1, hy - 0.3, hx + offset + 0.0, hy - 0.25,
                                    hx + offset + 0.03, hy - hr * 0.7);
                     cairo_close_path(cr);

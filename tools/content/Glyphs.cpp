@@ -14,7 +14,11 @@ char32_t FirstCodePoint(std::string_view utf8) {
     if (utf8.empty()) return 0;
     auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
     unsigned char lead = byte(0);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    size_t length = lead < 0x80         ? 1
+                    : (lead >> 5) == 6  ? 2
+                    : (lead >> 4) == 14 ? 3
+                    : (lead >> 3) == 30 ? 4
+                                        : 0;
     if (length == 0 || utf8.size() < length) return 0;
     if (length == 1) return lead;
     char32_t value = lead & (0x7F >> length);
@@ -114,7 +118,8 @@ void EmojiFont::Load(std::string_view emoji, const Tint& tint) {
                 g = std::uint32_t(std::lround(gg * a));
                 b = std::uint32_t(std::lround(bb * a));
             }
-            image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = a << 24 | r << 16 | g << 8 | b;
+            image.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
+                a << 24 | r << 16 | g << 8 | b;
         }
     }
     glyphs_.emplace(std::move(key), std::move(image));
@@ -180,7 +185,9 @@ TextFont::TextFont(const std::filesystem::path& file) {
                                   &DestroyFreeTypeFace);
 }
 
-TextFont::~TextFont() { cairo_font_face_destroy(cairoFace_); }
+TextFont::~TextFont() {
+    cairo_font_face_destroy(cairoFace_);
+}
 
 void TextFont::CentredPath(cairo_t* cr, std::string_view text, double cx, double cy,
                            double size) const {

@@ -40,7 +40,7 @@ struct GlyphImage {
 char32_t FirstCodePoint(std::string_view utf8);
 
 class EmojiFont {
-public:
+  public:
     explicit EmojiFont(const std::filesystem::path& file);
     ~EmojiFont();
     EmojiFont(const EmojiFont&) = delete;
@@ -53,7 +53,7 @@ public:
     // A glyph loaded before.
     const GlyphImage& Get(std::string_view emoji, const Tint& tint = {}) const;
 
-private:
+  private:
     static std::string Key(std::string_view emoji, const Tint& tint);
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
@@ -67,16 +67,15 @@ void DrawGlyph(cairo_t* cr, const GlyphImage& glyph, double x, double y, double 
 
 // A text font owned by one thread: each task that writes text makes its own.
 class TextFont {
-public:
+  public:
     explicit TextFont(const std::filesystem::path& file);
     ~TextFont();
     TextFont(const TextFont&) = delete;
     TextFont& operator=(const TextFont&) = delete;
     // Adds `text` as a path, centred on (cx, cy) by its ink extents.
-    void CentredPath(cairo_t* cr, std::string_view text, double cx, double cy,
-                     double size) const;
+    void CentredPath(cairo_t* cr, std::string_view text, double cx, double cy, double size) const;
 
-private:
+  private:
     cairo_font_face_t* cairoFace_ = nullptr;
 };
 

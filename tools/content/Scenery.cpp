@@ -34,7 +34,8 @@ void VerticalGradient(cairo_t* cr, double top, double bottom, const Colour& a, c
 
 void Cloud(cairo_t* cr, double x, double y, double size, double alpha) {
     const double puffs[][3] = {{0, 0, 0.5}, {0.45, -0.2, 0.55}, {0.9, 0, 0.45}, {0.45, 0.15, 0.5}};
-    for (auto& puff : puffs) Ellipse(cr, x + puff[0] * size, y + puff[1] * size, puff[2] * size, puff[2] * size * 0.8);
+    for (auto& puff : puffs)
+        Ellipse(cr, x + puff[0] * size, y + puff[1] * size, puff[2] * size, puff[2] * size * 0.8);
     Fill(cr, {1, 1, 1, alpha});
 }
 
@@ -51,7 +52,8 @@ void Sun(cairo_t* cr, double x, double y, double radius) {
 }
 
 // A rolling hill line from the left edge to the right, filled down to the bottom.
-void Hill(cairo_t* cr, double base, double amplitude, double waves, double phase, const Colour& colour) {
+void Hill(cairo_t* cr, double base, double amplitude, double waves, double phase,
+          const Colour& colour) {
     cairo_move_to(cr, 0, kHeight);
     for (int i = 0; i <= 96; ++i) {
         double x = kWidth * i / 96.0;
@@ -74,7 +76,8 @@ double HillY(double base, double amplitude, double waves, double phase, double x
     return base - amplitude * (std::sin(t) * 0.7 + std::sin(t * 2.3 + 1) * 0.3);
 }
 
-void Tree(cairo_t* cr, const std::string& kind, double x, double ground, double size, Random& random) {
+void Tree(cairo_t* cr, const std::string& kind, double x, double ground, double size,
+          Random& random) {
     Colour trunk{0.45, 0.3, 0.2, 1};
     Colour leaves = Colour{0.25, 0.6, 0.3, 1}.Mixed({0.5, 0.75, 0.3, 1}, random.Uniform(0, 1));
     if (kind == "pines") {
@@ -90,7 +93,8 @@ void Tree(cairo_t* cr, const std::string& kind, double x, double ground, double 
         }
     } else if (kind == "palms") {
         cairo_move_to(cr, x, ground);
-        cairo_curve_to(cr, x + size * 0.1, ground - size * 0.5, x - size * 0.05, ground - size * 0.8, x + size * 0.08, ground - size);
+        cairo_curve_to(cr, x + size * 0.1, ground - size * 0.5, x - size * 0.05,
+                       ground - size * 0.8, x + size * 0.08, ground - size);
         cairo_set_line_width(cr, size * 0.07);
         cairo_set_source_rgb(cr, 0.55, 0.4, 0.25);
         cairo_stroke(cr);
@@ -98,9 +102,11 @@ void Tree(cairo_t* cr, const std::string& kind, double x, double ground, double 
             double angle = -M_PI + i * M_PI / 5 + random.Uniform(-0.1, 0.1);
             double tx = x + size * 0.08, ty = ground - size;
             cairo_move_to(cr, tx, ty);
-            cairo_curve_to(cr, tx + std::cos(angle) * size * 0.25, ty + std::sin(angle) * size * 0.25 - size * 0.1,
+            cairo_curve_to(cr, tx + std::cos(angle) * size * 0.25,
+                           ty + std::sin(angle) * size * 0.25 - size * 0.1,
                            tx + std::cos(angle) * size * 0.45, ty + std::sin(angle) * size * 0.3,
-                           tx + std::cos(angle) * size * 0.5, ty + std::sin(angle) * size * 0.3 + size * 0.12);
+                           tx + std::cos(angle) * size * 0.5,
+                           ty + std::sin(angle) * size * 0.3 + size * 0.12);
             cairo_set_line_width(cr, size * 0.06);
             cairo_set_source_rgb(cr, 0.2, 0.55, 0.25);
             cairo_stroke(cr);
@@ -120,15 +126,18 @@ void Tree(cairo_t* cr, const std::string& kind, double x, double ground, double 
         Colour green{0.3, 0.62, 0.35, 1};
         RoundedRect(cr, x - size * 0.08, ground - size * 0.7, size * 0.16, size * 0.7, size * 0.08);
         RoundedRect(cr, x - size * 0.26, ground - size * 0.5, size * 0.1, size * 0.26, size * 0.05);
-        RoundedRect(cr, x - size * 0.26, ground - size * 0.3, size * 0.22, size * 0.08, size * 0.04);
+        RoundedRect(cr, x - size * 0.26, ground - size * 0.3, size * 0.22, size * 0.08,
+                    size * 0.04);
         RoundedRect(cr, x + size * 0.16, ground - size * 0.6, size * 0.1, size * 0.3, size * 0.05);
-        RoundedRect(cr, x + size * 0.04, ground - size * 0.36, size * 0.22, size * 0.08, size * 0.04);
+        RoundedRect(cr, x + size * 0.04, ground - size * 0.36, size * 0.22, size * 0.08,
+                    size * 0.04);
         Fill(cr, green);
     } else if (kind == "bamboo") {
         for (int i = 0; i < 3; ++i) {
             double bx = x + (i - 1) * size * 0.12;
             for (int j = 0; j < 5; ++j) {
-                RoundedRect(cr, bx - size * 0.03, ground - size * (0.2 * j + 0.19), size * 0.06, size * 0.18, size * 0.02);
+                RoundedRect(cr, bx - size * 0.03, ground - size * (0.2 * j + 0.19), size * 0.06,
+                            size * 0.18, size * 0.02);
                 Fill(cr, {0.45, 0.7, 0.3, 1});
             }
         }
@@ -136,7 +145,9 @@ void Tree(cairo_t* cr, const std::string& kind, double x, double ground, double 
         cairo_rectangle(cr, x - size * 0.07, ground - size * 0.5, size * 0.14, size * 0.5);
         Fill(cr, trunk);
         const double blobs[][3] = {{0, -0.7, 0.3}, {-0.22, -0.55, 0.22}, {0.22, -0.55, 0.22}};
-        for (auto& blob : blobs) Ellipse(cr, x + blob[0] * size, ground + blob[1] * size, blob[2] * size, blob[2] * size);
+        for (auto& blob : blobs)
+            Ellipse(cr, x + blob[0] * size, ground + blob[1] * size, blob[2] * size,
+                    blob[2] * size);
         Fill(cr, leaves);
     }
 }
@@ -149,7 +160,8 @@ void Flower(cairo_t* cr, double x, double y, double size, const Colour& petals) 
     cairo_stroke(cr);
     for (int i = 0; i < 5; ++i) {
         double angle = i * 2 * M_PI / 5;
-        Ellipse(cr, x + std::cos(angle) * size * 0.55, y + std::sin(angle) * size * 0.55, size * 0.45, size * 0.45);
+        Ellipse(cr, x + std::cos(angle) * size * 0.55, y + std::sin(angle) * size * 0.55,
+                size * 0.45, size * 0.45);
     }
     Fill(cr, petals);
     Ellipse(cr, x, y, size * 0.35, size * 0.35);
@@ -227,11 +239,13 @@ void Room(cairo_t* cr, const Json& look, Random& random) {
 }
 
 void Land(cairo_t* cr, const Json& look, Random& random) {
-    VerticalGradient(cr, 0, kHeight, ColourOf(look, "skyTop", "#7CC6F5"), ColourOf(look, "skyBottom", "#DDF3FF"));
+    VerticalGradient(cr, 0, kHeight, ColourOf(look, "skyTop", "#7CC6F5"),
+                     ColourOf(look, "skyBottom", "#DDF3FF"));
     if (look.value("stars", false)) {
         for (int i = 0; i < 120; ++i) {
             double r = random.Uniform(1.5, 4);
-            cairo_arc(cr, random.Uniform(0, kWidth), random.Uniform(0, kHeight * 0.6), r, 0, 2 * M_PI);
+            cairo_arc(cr, random.Uniform(0, kWidth), random.Uniform(0, kHeight * 0.6), r, 0,
+                      2 * M_PI);
             Fill(cr, {1, 1, 0.85, random.Uniform(0.5, 1)});
         }
         cairo_arc(cr, 1500, 200, 90, 0, 2 * M_PI);
@@ -243,7 +257,8 @@ void Land(cairo_t* cr, const Json& look, Random& random) {
     }
     int clouds = look.value("clouds", 4);
     for (int i = 0; i < clouds; ++i)
-        Cloud(cr, random.Uniform(50, kWidth - 250), random.Uniform(80, 380), random.Uniform(110, 190), look.value("cloudAlpha", 0.9));
+        Cloud(cr, random.Uniform(50, kWidth - 250), random.Uniform(80, 380),
+              random.Uniform(110, 190), look.value("cloudAlpha", 0.9));
     const Json hills = look.value("hills", Json::array({"#8BCF6A", "#5DB14E"}));
     double horizon = look.value("horizon", 700.0);
     double lastBase = horizon;
@@ -252,16 +267,19 @@ void Land(cairo_t* cr, const Json& look, Random& random) {
     for (int i = 0; i < count; ++i) {
         double base = horizon + i * 120, amplitude = look.value("hillHeight", 60.0) / (1 + i * 0.5);
         double phase = random.Uniform(0, 6.28);
-        Hill(cr, base, amplitude, 1.2 + i * 0.4, phase, Colour::Parse(hills[size_t(i)].get<std::string>()));
+        Hill(cr, base, amplitude, 1.2 + i * 0.4, phase,
+             Colour::Parse(hills[size_t(i)].get<std::string>()));
         lastBase = base;
         if (i == 0 && !trees.empty()) {
             int number = look.value("treeCount", 5);
             for (int t = 0; t < number; ++t) {
                 double x = (t + random.Uniform(0.2, 0.8)) * kWidth / number;
-                Tree(cr, trees, x, HillY(base, amplitude, 1.2, phase, x) + 20, random.Uniform(220, 320), random);
+                Tree(cr, trees, x, HillY(base, amplitude, 1.2, phase, x) + 20,
+                     random.Uniform(220, 320), random);
             }
         }
-        if (i == 0 && look.value("barn", false)) Barn(cr, 250, HillY(base, amplitude, 1.2, phase, 400) + 30, 300);
+        if (i == 0 && look.value("barn", false))
+            Barn(cr, 250, HillY(base, amplitude, 1.2, phase, 400) + 30, 300);
     }
     if (look.contains("water")) {
         // A pond in front of the hills, with a few ripples.
@@ -278,7 +296,8 @@ void Land(cairo_t* cr, const Json& look, Random& random) {
         cairo_fill(cr);
         cairo_pattern_destroy(gradient);
         for (int w = 0; w < 12; ++w) {
-            double x = random.Uniform(200, kWidth - 300), y = random.Uniform(top + 40, kHeight - 30);
+            double x = random.Uniform(200, kWidth - 300),
+                   y = random.Uniform(top + 40, kHeight - 30);
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + 30, y - 14, x + 60, y - 14, x + 90, y);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
@@ -291,13 +310,16 @@ void Land(cairo_t* cr, const Json& look, Random& random) {
     if (look.contains("flowers")) {
         const Json& colours = look["flowers"];
         for (int i = 0; i < 26; ++i) {
-            const std::string& hex = colours[size_t(i) % colours.size()].get_ref<const std::string&>();
-            Flower(cr, random.Uniform(20, kWidth - 20), random.Uniform(lastBase + 80, kHeight - 60), random.Uniform(14, 26), Colour::Parse(hex));
+            const std::string& hex =
+                colours[size_t(i) % colours.size()].get_ref<const std::string&>();
+            Flower(cr, random.Uniform(20, kWidth - 20), random.Uniform(lastBase + 80, kHeight - 60),
+                   random.Uniform(14, 26), Colour::Parse(hex));
         }
     }
     if (look.value("snow", false))
         for (int i = 0; i < 90; ++i) {
-            cairo_arc(cr, random.Uniform(0, kWidth), random.Uniform(0, kHeight), random.Uniform(3, 8), 0, 2 * M_PI);
+            cairo_arc(cr, random.Uniform(0, kWidth), random.Uniform(0, kHeight),
+                      random.Uniform(3, 8), 0, 2 * M_PI);
             Fill(cr, {1, 1, 1, 0.85});
         }
     if (look.value("grass", false))
@@ -312,7 +334,8 @@ void Land(cairo_t* cr, const Json& look, Random& random) {
 }
 
 void Underwater(cairo_t* cr, const Json& look, Random& random) {
-    VerticalGradient(cr, 0, kHeight, ColourOf(look, "top", "#5FD3F3"), ColourOf(look, "bottom", "#1565A8"));
+    VerticalGradient(cr, 0, kHeight, ColourOf(look, "top", "#5FD3F3"),
+                     ColourOf(look, "bottom", "#1565A8"));
     for (int i = 0; i < 6; ++i) {
         double x = random.Uniform(0, kWidth);
         cairo_move_to(cr, x, 0);
@@ -344,7 +367,8 @@ void Underwater(cairo_t* cr, const Json& look, Random& random) {
 
 }  // namespace
 
-void DrawScenery(cairo_t* cr, const Json& look, std::string_view seed, double width, double height) {
+void DrawScenery(cairo_t* cr, const Json& look, std::string_view seed, double width,
+                 double height) {
     Random random(seed);
     cairo_save(cr);
     double scale = std::max(width / kWidth, height / kHeight);

@@ -94,10 +94,12 @@ def synth(out, length, *generator_and_effects):
 
 
 def encode(source, out, trim):
-    """Mono Ogg at RATE, peak at -3 dB; speech also loses its silent ends."""
-    effects = ["highpass", "60"]
+    """Mono Ogg at RATE, peak at -3 dB; speech also loses its rumble and silent ends.
+
+    Loops are left unfiltered: a filter's start-up would mark the seam."""
+    effects = []
     if trim:
-        effects += ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%",
+        effects += ["highpass", "60", "silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%",
                     "fade", "q", "0.02", "reverse", "fade", "q", "0.005"]
     effects += ["norm", "-3"]
     out.parent.mkdir(parents=True, exist_ok=True)

@@ -1,0 +1,240 @@
+#include "app/ContentCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "foundation/Category.h"
+#include "foundation/Utility.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCatalogRoot = "Images/Animals/Cartoons/Catalog";
+const std::string kViewRoot = "Images/Animals/Cartoons/View";
+const std::string kAnimalSounds = "Sounds/Animals";
+const std::string kAnimalNames = "Sounds/Human/AnimalNames";
+const std::string kLetterSounds = "Sounds/Search";
+const std::string kNumberSounds = "Sounds/Numbers";
+const std::string kBuildList = "Scenes/Build";
+
+// The first run of decimal digits in a name, read as a number.
+std::optional<int> NumberIn(const std::string& name) {
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    auto begin = std::find_if(name.begin(), name.end(), digit);
+    if (begin == name.end()) return std::nullopt;
+    auto end = std::find_if_not(begin, name.end(), digit);
+    if (end - begin > 6) return std::nullopt;
+    return std::stoi(std::string(begin, end));
+}
+
+class Checker {
+  public:
+    Checker(const fs::path& root, std::ostream& out) : out_(out), store_(root, log_) {
+        log_.SetEcho(false);
+    }
+
+    int Run() {
+        CheckCatalogue();
+        CheckLetters();
+        CheckNumbers();
+        CheckLayouts();
+        DecodeEverything();
+        // Files the store found but could not decode were logged as errors.
+        for (const auto& line : log_.lines())
+            if (line.level == rt::LogLevel::Error) Problem(line.text);
+        const int problems = int(reported_.size());
+        if (problems == 0)
+            out_ << "content check: no problems\n";
+        else
+            out_ << "content check: " << problems << (problems == 1 ? " problem\n" : " problems\n");
+        return problems == 0 ? 0 : 1;
+    }
+
+  private:
+    // A layout that names one missing asset many times is one problem.
+    void Problem(const std::string& text) {
+        if (!reported_.insert(text).second) return;
+        out_ << text << '\n';
+    }
+
+    bool IsFolder(const std::string& path) const {
+        std::error_code error;
+        return fs::is_directory(store_.root() / path, error);
+    }
+
+    // Every catalogue picture must name a known animal, once across all
+    // categories, and that animal needs its view folder and its sounds.
+    void CheckCatalogue() {
+        std::map<std::string, std::string> pictureOfAnimal;
+        for (int value = int(Category::PetHouse); value <= int(Category::Insects); ++value) {
+            const std::string folder = kCatalogRoot + "/" + CategoryName(Category(value));
+            const auto pictures = store_.LoadAllPictures(folder);
+            if (pictures.empty()) Problem(folder + ": no catalogue pictures");
+            for (const rt::Picture* picture : pictures) {
+                const std::string path = folder + "/" + picture->name;
+                const std::string animal = Utility::GetOnlyAnimalNameFromPattern(picture->name);
+                if (Utility::GetEnglishAnimalName(animal).empty())
+                    Problem(path + ": the animal \"" + animal + "\" has no display name");
+                auto [first, fresh] = pictureOfAnimal.emplace(animal, path);
+                if (!fresh)
+                    Problem(path + ": gives the animal \"" + animal + "\" again, as " +
+                            first->second + " does");
+                else
+                    CheckAnimal(animal);
+            }
+        }
+    }
+
+    void CheckAnimal(const std::string& animal) {
+        const std::string view = kViewRoot + "/" + Utility::CapitalizeFirstLetter(animal);
+        const std::size_t views =
+            store_.LoadAllPictures(view).size() + store_.LoadAllTemplates(view).size();
+        if (views == 0) Problem(view + ": view folder missing or empty");
+        if (views > mostViews_) {
+            mostViews_ = views;
+            animalWithMostViews_ = animal;
+        }
+        const auto sounds = store_.LoadAllSounds(kAnimalSounds + "/" + animal);
+        if (std::none_of(sounds.begin(), sounds.end(), [](const rt::SoundClip* clip) {
+                return clip->name.rfind("Sound-", 0) == 0;
+            }))
+            Problem(kAnimalSounds + "/" + animal + ": no sound named \"Sound-...\"");
+        if (!store_.LoadSound(kAnimalNames + "/" + animal))
+            Problem(kAnimalNames + "/" + animal + ": spoken name missing");
+    }
+
+    // The letters are found by position: the 26 clips, listed in name order,
+    // must be A to Z, each named by its letter or by its number.
+    void CheckLetters() {
+        const auto sounds = store_.LoadAllSounds(kLetterSounds);
+        if (sounds.size() != 26)
+            Problem(kLetterSounds + ": " + std::to_string(sounds.size()) +
+                    " letter sounds, 26 expected");
+        const auto& letters = Utility::NumbersToLetters();
+        for (std::size_t i = 0; i < std::min<std::size_t>(sounds.size(), 26); ++i) {
+            const int place = int(i) + 1;
+            const std::string& name = sounds[i]->name;
+            if (name != letters.at(place) && NumberIn(name) != place) {
+                // One clip out of place shifts all after it: the first one tells.
+                Problem(kLetterSounds + "/" + name + ": listed in place " + std::to_string(place) +
+                        ", where the letter " + letters.at(place) + " belongs");
+                break;
+            }
+        }
+    }
+
+    // The numbers are found by position too: clip n must be named by n.
+    void CheckNumbers() {
+        const auto sounds = store_.LoadAllSounds(kNumberSounds);
+        for (std::size_t i = 0; i < sounds.size(); ++i) {
+            const int place = int(i) + 1;
+            if (NumberIn(sounds[i]->name) != place) {
+                Problem(kNumberSounds + "/" + sounds[i]->name + ": listed in place " +
+                        std::to_string(place) + ", where the number " + std::to_string(place) +
+                        " belongs");
+                break;
+            }
+        }
+        if (sounds.size() < std::max<std::size_t>(mostViews_, 1))
+            Problem(kNumberSounds + ": " + std::to_string(sounds.size()) + " number sounds, but " +
+                    (animalWithMostViews_.empty() ? std::string("at least 1 is needed")
+                                                  : animalWithMostViews_ + " has " +
+                                                        std::to_string(mostViews_) + " pictures"));
+    }
+
+    // Every scene of the build list, and every template they use, must have
+    // the pictures, sounds and templates it names.
+    void CheckLayouts() {
+        const rt::Template* build = store_.LoadTemplate(kBuildList);
+        if (!build) {
+            Problem(kBuildList + ": the list of scenes is missing");
+            return;
+        }
+        const auto scenes = build->document.value("scenes", nlohmann::json::array());
+        for (const auto& scene : scenes) {
+            if (!scene.is_string()) continue;
+            std::string path = scene.get<std::string>();
+            if (auto dot = path.rfind('.');
+                dot != std::string::npos && path.find('/', dot) == std::string::npos)
+                path.erase(dot);
+            CheckLayout(path, kBuildList);
+        }
+    }
+
+    void CheckLayout(const std::string& path, const std::string& usedBy) {
+        if (!checkedLayouts_.insert(path).second) return;
+        const rt::Template* layout = store_.LoadTemplate(path);
+        if (!layout) {
+            Problem(usedBy + ": layout \"" + path + "\" missing");
+            return;
+        }
+        CheckValue(layout->document, path, "");
+    }
+
+    void CheckValue(const nlohmann::json& value, const std::string& layout,
+                    const std::string& key) {
+        if (value.is_object()) {
+            for (const auto& [childKey, child] : value.items()) CheckValue(child, layout, childKey);
+        } else if (value.is_array()) {
+            for (const auto& child : value) CheckValue(child, layout, key);
+        } else if (value.is_string()) {
+            const std::string text = value.get<std::string>();
+            if (key == "template") {
+                CheckLayout(text, layout);
+            } else if (text.rfind("Images/", 0) == 0) {
+                if (!store_.LoadPicture(text) && !IsFolder(text))
+                    Problem(layout + ": picture \"" + text + "\" missing");
+            } else if (text.rfind("Sounds/", 0) == 0) {
+                if (!store_.LoadSound(text) && !IsFolder(text))
+                    Problem(layout + ": sound \"" + text + "\" missing");
+            }
+        }
+    }
+
+    // Loads every picture and sound file of the root, so that a file that
+    // cannot be decoded is reported even when nothing above asked for it.
+    void DecodeEverything() {
+        const fs::path& root = store_.root();
+        std::error_code error;
+        if (!fs::is_directory(root, error)) {
+            Problem(root.string() + ": no content root here");
+            return;
+        }
+        const std::set<std::string> pictures = {".png", ".jpg", ".jpeg"};
+        const std::set<std::string> sounds = {".ogg", ".wav"};
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file(error)) continue;
+            const std::string extension = it->path().extension().string();
+            fs::path relative = it->path().lexically_relative(root);
+            const std::string path = relative.replace_extension().generic_string();
+            if (pictures.count(extension))
+                store_.LoadPicture(path);
+            else if (sounds.count(extension))
+                store_.LoadSound(path);
+        }
+    }
+
+    std::ostream& out_;
+    rt::Log log_;
+    rt::ResourceStore store_;
+    std::size_t mostViews_ = 0;
+    std::string animalWithMostViews_;
+    std::set<std::string> checkedLayouts_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace
+
+int CheckContent(const fs::path& root, std::ostream& out) {
+    return Checker(root, out).Run();
+}
