@@ -14,7 +14,6 @@
 #include "menus/MainMenu.h"
 #include "menus/PanelExitConfirmation.h"
 #include "menus/ScreenPlaceholder.h"
-
 #include "platform/Animation.h"
 #include "platform/Layout.h"
 #include "platform/SnapScroller.h"

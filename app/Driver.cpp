@@ -27,8 +27,10 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
     bool quoted = false, inWord = false;
     for (char ch : line) {
         if (quoted) {
-            if (ch == '"') quoted = false;
-            else word += ch;
+            if (ch == '"')
+                quoted = false;
+            else
+                word += ch;
         } else if (ch == '"') {
             quoted = inWord = true;
         } else if (ch == '#') {
@@ -46,7 +48,8 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
     return words;
 }
 
-ScriptDriver::ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry, std::ostream& out)
+ScriptDriver::ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry,
+                           std::ostream& out)
     : options_(std::move(options)), registry_(registry), out_(out) {}
 
 ScriptDriver::~ScriptDriver() = default;
@@ -79,7 +82,8 @@ int ScriptDriver::Run(const std::string& script, const std::string& name) {
 }
 
 bool ScriptDriver::Fail(const Line& line, const std::string& found) {
-    out_ << scriptName_ << ":" << line.number << ": " << line.text << "\n    found: " << found << "\n";
+    out_ << scriptName_ << ":" << line.number << ": " << line.text << "\n    found: " << found
+         << "\n";
     return false;
 }
 
@@ -110,7 +114,9 @@ std::string Describe(const std::vector<std::string>& words, std::size_t from) {
 
 SceneObject* ScriptDriver::Object(const Line& line, const std::string& path) {
     SceneObject* object = host_->runtime().tree().Find(path);
-    if (!object) Fail(line, "no object \"" + path + "\" in scene \"" + host_->runtime().scenes().activeSceneName() + "\"");
+    if (!object)
+        Fail(line, "no object \"" + path + "\" in scene \"" +
+                       host_->runtime().scenes().activeSceneName() + "\"");
     return object;
 }
 
@@ -140,11 +146,15 @@ void ScriptDriver::Narrate(std::size_t untilEvent) {
         const rt::TraceEvent& e = events[narrated_];
         char time[32];
         std::snprintf(time, sizeof time, "%7.2fs  ", e.time);
-        if (e.kind == "scene") out_ << time << "shows scene " << e.data["name"].get<std::string>() << "\n";
+        if (e.kind == "scene")
+            out_ << time << "shows scene " << e.data["name"].get<std::string>() << "\n";
         else if (e.kind == "sound-start")
-            out_ << time << "plays " << e.data["clip"].get<std::string>() << " on " << e.data["source"].get<std::string>() << "\n";
-        else if (e.kind == "toast") out_ << time << "toast: " << e.data["text"].get<std::string>() << "\n";
-        else if (e.kind == "quit") out_ << time << "quits\n";
+            out_ << time << "plays " << e.data["clip"].get<std::string>() << " on "
+                 << e.data["source"].get<std::string>() << "\n";
+        else if (e.kind == "toast")
+            out_ << time << "toast: " << e.data["text"].get<std::string>() << "\n";
+        else if (e.kind == "quit")
+            out_ << time << "quits\n";
     }
 }
 
@@ -170,7 +180,8 @@ bool ScriptDriver::Execute(const Line& line) {
         return false;
     };
     bool ok = true;
-    if (cmd == "seed" || cmd == "dt" || cmd == "load-time" || cmd == "setting" || cmd == "setting-float") {
+    if (cmd == "seed" || cmd == "dt" || cmd == "load-time" || cmd == "setting" ||
+        cmd == "setting-float") {
         if (host_) return Fail(line, "`" + cmd + "` must come before `start`");
         if (!args(cmd == "setting" || cmd == "setting-float" ? 2 : 1)) return false;
         if (cmd == "setting") {
@@ -179,23 +190,29 @@ bool ScriptDriver::Execute(const Line& line) {
         }
         double v = Number(w.back(), ok);
         if (!ok) return Fail(line, "\"" + w.back() + "\" is not a number");
-        if (cmd == "seed") seed_ = std::uint32_t(v);
+        if (cmd == "seed")
+            seed_ = std::uint32_t(v);
         else if (cmd == "dt") {
             if (v <= 0) return Fail(line, "the frame time must be above 0");
             dt_ = v;
-        } else if (cmd == "load-time") loadTime_ = v;
-        else floats_.emplace_back(w[1], float(v));
+        } else if (cmd == "load-time")
+            loadTime_ = v;
+        else
+            floats_.emplace_back(w[1], float(v));
         return true;
     }
-    if (cmd == "start") return w.size() <= 2 ? Start(line) : Fail(line, "`start` takes at most a scene name");
+    if (cmd == "start")
+        return w.size() <= 2 ? Start(line) : Fail(line, "`start` takes at most a scene name");
     if (cmd == "expect") return NeedStarted(line) && Expect(line);
     if (!NeedStarted(line)) return false;
     if (cmd == "wait" || cmd == "frames") {
         if (!args(1)) return false;
         double v = Number(w[1], ok);
         if (!ok || v < 0) return Fail(line, "\"" + w[1] + "\" is not a count or a time");
-        if (cmd == "wait") host_->RunFor(v);
-        else host_->RunFrames(int(v));
+        if (cmd == "wait")
+            host_->RunFor(v);
+        else
+            host_->RunFrames(int(v));
         return true;
     }
     if (cmd == "release") {
@@ -213,8 +230,12 @@ bool ScriptDriver::Execute(const Line& line) {
         markEvent_ = host_->runtime().trace().events().size();
         return true;
     }
-    if (cmd == "tap" || cmd == "press" || cmd == "hold" || cmd == "drag" || cmd == "drop" || cmd == "dump") {
-        std::size_t want = cmd == "tap" || cmd == "press" || cmd == "dump" ? 1 : cmd == "hold" ? 2 : cmd == "drop" ? 3 : 4;
+    if (cmd == "tap" || cmd == "press" || cmd == "hold" || cmd == "drag" || cmd == "drop" ||
+        cmd == "dump") {
+        std::size_t want = cmd == "tap" || cmd == "press" || cmd == "dump" ? 1
+                           : cmd == "hold"                                 ? 2
+                           : cmd == "drop"                                 ? 3
+                                                                           : 4;
         if (!args(want)) return false;
         SceneObject* object = Object(line, w[1]);
         if (!object) return false;
@@ -238,7 +259,8 @@ bool ScriptDriver::Execute(const Line& line) {
             return true;
         }
         if (cmd == "drag") {
-            double dx = Number(w[2], ok), dy = ok ? Number(w[3], ok) : 0, s = ok ? Number(w[4], ok) : 0;
+            double dx = Number(w[2], ok), dy = ok ? Number(w[3], ok) : 0,
+                   s = ok ? Number(w[4], ok) : 0;
             if (!ok) return Fail(line, "DX, DY and SECONDS must be numbers");
             Gesture(*object, {float(dx), float(dy)}, s);
             return true;
@@ -321,9 +343,11 @@ bool ScriptDriver::Expect(const Line& line) {
     if (what == "first" || what == "last") {
         if (!need(1)) return false;
         int index = object->GetSiblingIndex();
-        int count = object->parent() ? object->parent()->childCount() : int(runtime.tree().roots().size());
+        int count =
+            object->parent() ? object->parent()->childCount() : int(runtime.tree().roots().size());
         bool ok = what == "first" ? index == 0 : index == count - 1;
-        return ok || Fail(line, "sibling " + std::to_string(index) + " of " + std::to_string(count));
+        return ok ||
+               Fail(line, "sibling " + std::to_string(index) + " of " + std::to_string(count));
     }
     if (what == "text") {
         if (w.size() < 4) return Fail(line, "`expect text` needs a PATH and a TEXT");
@@ -344,7 +368,8 @@ bool ScriptDriver::Expect(const Line& line) {
         auto* control = object->GetComponent<rt::SelectableControl>();
         if (!control) return Fail(line, "no control on \"" + w[2] + "\"");
         bool on = control->IsInteractable();
-        return on == (what == "interactable") || Fail(line, on ? "interactable" : "not interactable");
+        return on == (what == "interactable") ||
+               Fail(line, on ? "interactable" : "not interactable");
     }
     return Fail(line, "unknown expectation `" + what + "`");
 }

@@ -34,7 +34,7 @@ struct DriverOptions {
 };
 
 class ScriptDriver {
-public:
+  public:
     ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry, std::ostream& out);
     ~ScriptDriver();
 
@@ -45,7 +45,7 @@ public:
     // The running app (after `start`), for tests.
     rt::HeadlessHost* host() { return host_.get(); }
 
-private:
+  private:
     struct Line {
         int number;
         std::string text;

@@ -22,10 +22,11 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]\n"
-                 "       animals --tour [--settings DIR] [--content DIR]\n"
-                 "       animals --check-content [--content DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]\n"
+        "       animals --tour [--settings DIR] [--content DIR]\n"
+        "       animals --check-content [--content DIR]\n");
 }
 
 // The content next to the executable, else ./content.
@@ -34,7 +35,8 @@ std::filesystem::path DefaultContent(const char* argv0) {
     auto exe = std::filesystem::canonical("/proc/self/exe", ignored);
     if (exe.empty()) exe = std::filesystem::absolute(argv0, ignored);
     auto beside = exe.parent_path() / "content";
-    return std::filesystem::is_directory(beside, ignored) ? beside : std::filesystem::path("content");
+    return std::filesystem::is_directory(beside, ignored) ? beside
+                                                          : std::filesystem::path("content");
 }
 
 }  // namespace
@@ -48,13 +50,20 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (arg == "--headless") headless = true;
-        else if (arg == "--tour") tour = true;
-        else if (arg == "--check-content") check = true;
-        else if (arg == "--script" && (v = value())) script = v;
-        else if (arg == "--trace" && (v = value())) options.tracePath = v;
-        else if (arg == "--settings" && (v = value())) options.settingsDirectory = v;
-        else if (arg == "--content" && (v = value())) options.contentRoot = v;
+        if (arg == "--headless")
+            headless = true;
+        else if (arg == "--tour")
+            tour = true;
+        else if (arg == "--check-content")
+            check = true;
+        else if (arg == "--script" && (v = value()))
+            script = v;
+        else if (arg == "--trace" && (v = value()))
+            options.tracePath = v;
+        else if (arg == "--settings" && (v = value()))
+            options.settingsDirectory = v;
+        else if (arg == "--content" && (v = value()))
+            options.contentRoot = v;
         else {
             Usage();
             return 2;
@@ -75,7 +84,9 @@ int main(int argc, char** argv) {
     }
     // Until the desktop window exists, the app shows itself through a narrated
     // headless tour of its menus.
-    if (!tour) std::cout << "The desktop window is not part of this build yet; showing the headless tour.\n";
+    if (!tour)
+        std::cout
+            << "The desktop window is not part of this build yet; showing the headless tour.\n";
     options.narrate = true;
     options.echoLog = false;
     ScriptDriver driver(options, registry, std::cout);

@@ -61,8 +61,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     auto script = dir / "first-frame.script";
     std::ofstream(script) << "start\nframes 1\n";
     std::string command = std::string(ANIMALS_EXE) + " --headless --script " + script.string() +
-                          " --content " ANIMALS_CONTENT " --settings " + (dir / "settings").string() +
-                          " >/dev/null 2>&1";
+                          " --content " ANIMALS_CONTENT " --settings " +
+                          (dir / "settings").string() + " >/dev/null 2>&1";
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,9 @@
 
 namespace rt {
 
-Runtime& Component::runtime() const { return object_->tree().runtime(); }
+Runtime& Component::runtime() const {
+    return object_->tree().runtime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -23,9 +25,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return runtime().routines().Start(std::move(routine), this, life_);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { runtime().routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    runtime().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { runtime().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    runtime().routines().StopAll(this);
+}
 
 namespace {
 // Each call is due a whole interval after the previous one was due, not after

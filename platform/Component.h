@@ -20,7 +20,7 @@ class SceneObject;
 class TriggerArea;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -63,7 +63,7 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class SceneTree;
     SceneObject* object_ = nullptr;

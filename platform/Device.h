@@ -10,7 +10,7 @@ namespace rt {
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight, PortraitUpsideDown };
 
 class DeviceServices {
-public:
+  public:
     virtual ~DeviceServices() = default;
     virtual Vector2 screenSize() const = 0;
     virtual ScreenOrientation orientation() const = 0;

@@ -75,9 +75,15 @@ void EventSystem::Process() {
     for (const PointerAction& a : runtime_.input().actions()) {
         PointerTrack& track = Track(a.pointerId);
         switch (a.kind) {
-            case PointerAction::Kind::Down: Down(track, a.position); break;
-            case PointerAction::Kind::Move: Move(track, a.position); break;
-            case PointerAction::Kind::Up: Up(track, a.position); break;
+            case PointerAction::Kind::Down:
+                Down(track, a.position);
+                break;
+            case PointerAction::Kind::Move:
+                Move(track, a.position);
+                break;
+            case PointerAction::Kind::Up:
+                Up(track, a.position);
+                break;
         }
     }
 }
@@ -130,7 +136,8 @@ void EventSystem::Up(PointerTrack& track, Vector2 position) {
     SceneObject* hit = Raycast(position);
     SceneObject* click = track.click.get();
     if (click && e.eligibleForClick && FindHandlerObject<PointerClickHandler>(hit) == click)
-        ForEachHandler<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
+        ForEachHandler<PointerClickHandler>(click,
+                                            [&](PointerClickHandler& h) { h.OnPointerClick(e); });
     if (e.dragging)
         ForEachHandler<DragHandler>(track.drag.get(), [&](DragHandler& h) { h.OnEndDrag(e); });
     e.dragging = false;

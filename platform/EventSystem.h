@@ -32,23 +32,23 @@ struct PointerEventData {
 };
 
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& event) = 0;
 };
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& event) = 0;
 };
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& event) = 0;
 };
 // Drags: begin, each step, end.
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& /*event*/) {}
     virtual void OnDrag(PointerEventData& event) = 0;
@@ -57,26 +57,26 @@ public:
 
 // A component that can be hit by the pointer (pictures, labels).
 class RaycastTarget {
-public:
+  public:
     virtual ~RaycastTarget() = default;
     virtual bool raycastTarget() const = 0;
 };
 
 // A component that can stop input to its whole subtree (a control group).
 class InputGate {
-public:
+  public:
     virtual ~InputGate() = default;
     virtual bool takesInput() const = 0;
 };
 
 // A control that becomes the selected object when pressed (a button, a slider).
 class Selectable {
-public:
+  public:
     virtual ~Selectable() = default;
 };
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Runtime& runtime) : runtime_(runtime) {}
 
     // Frame loop: delivers this frame's pointer actions.
@@ -92,7 +92,7 @@ public:
 
     float dragThreshold = 10;
 
-private:
+  private:
     struct PointerTrack {
         PointerEventData data;
         Ref<SceneObject> press, click, drag;
@@ -132,7 +132,8 @@ void ForEachHandler(SceneObject* object, F&& call) {
     if (!object) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : object->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.push_back(c->ref<Component>());
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+            targets.push_back(c->ref<Component>());
     for (auto& t : targets)
         if (Component* c = t.get()) call(*dynamic_cast<H*>(c));
 }

@@ -6,7 +6,7 @@
 namespace rt {
 
 class FrameClock {
-public:
+  public:
     // Starts a new frame that lasted `unscaledDelta` seconds.
     void BeginFrame(double unscaledDelta) {
         unscaledDeltaTime_ = unscaledDelta;
@@ -27,7 +27,7 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-private:
+  private:
     double deltaTime_ = 0;
     double unscaledDeltaTime_ = 0;
     double time_ = 0;

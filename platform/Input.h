@@ -22,7 +22,7 @@ struct PointerAction {
 };
 
 class Input {
-public:
+  public:
     // Backends.
     void Queue(PointerAction action) { queued_.push_back(action); }
     void QueueKey(Key key) { queuedKeys_.push_back(key); }
@@ -42,7 +42,7 @@ public:
     bool IsHeld(int pointerId) const;
     Vector2 PositionOf(int pointerId) const;
 
-private:
+  private:
     struct Pointer {
         int id;
         Vector2 position;

@@ -12,9 +12,13 @@ namespace rt {
 LayoutContext::LayoutContext(std::string file, Log& log, ResourceStore& resources, SceneTree& tree)
     : file_(std::move(file)), log_(log), resources_(resources), tree_(tree) {}
 
-void LayoutContext::Error(const std::string& message) { log_.Error(Where() + message); }
+void LayoutContext::Error(const std::string& message) {
+    log_.Error(Where() + message);
+}
 
-void LayoutContext::Warning(const std::string& message) { log_.Warning(Where() + message); }
+void LayoutContext::Warning(const std::string& message) {
+    log_.Warning(Where() + message);
+}
 
 std::string LayoutContext::Where() const {
     std::string where = file_;
@@ -145,19 +149,28 @@ bool ReadAsset(const json& v, const A*& out, LayoutContext& ctx, Load load, cons
 }  // namespace
 
 bool ReadValue(const json& v, const Picture*& out, LayoutContext& ctx) {
-    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadPicture(p); }, "picture");
+    return ReadAsset(
+        v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadPicture(p); },
+        "picture");
 }
 bool ReadValue(const json& v, const SoundClip*& out, LayoutContext& ctx) {
-    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadSound(p); }, "sound");
+    return ReadAsset(
+        v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadSound(p); },
+        "sound");
 }
 bool ReadValue(const json& v, const TextAsset*& out, LayoutContext& ctx) {
-    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadText(p); }, "text");
+    return ReadAsset(
+        v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadText(p); }, "text");
 }
 bool ReadValue(const json& v, const VideoClip*& out, LayoutContext& ctx) {
-    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadVideo(p); }, "video");
+    return ReadAsset(
+        v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadVideo(p); },
+        "video");
 }
 bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx) {
-    return ReadAsset(v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadTemplate(p); }, "template");
+    return ReadAsset(
+        v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadTemplate(p); },
+        "template");
 }
 
 bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx) {
@@ -218,8 +231,7 @@ bool ResolveBindings(const json& v, LayoutContext& ctx, std::function<void(Bindi
             if (!object) return ctx.Error("binding target \"" + target + "\" not found");
             auto& registry = *ctx.registry;
             Component* component = registry.FindOn(*object, type);
-            if (!component)
-                return ctx.Error("no component \"" + type + "\" on \"" + target + "\"");
+            if (!component) return ctx.Error("no component \"" + type + "\" on \"" + target + "\"");
             const ComponentType* kind = registry.Find(type);
             auto it = kind->handlers.find(handler);
             if (it == kind->handlers.end())
@@ -235,7 +247,8 @@ template <class A>
 bool BindValueEvent(const json& v, Event<A>& event, LayoutContext& ctx) {
     return ResolveBindings(v, ctx, [&event](Binding b) {
         event.AddListener([b](A value) {
-            if (Component* c = b.target.get()) b.handler(*c, b.hasArgument ? b.argument : HandlerArg(value));
+            if (Component* c = b.target.get())
+                b.handler(*c, b.hasArgument ? b.argument : HandlerArg(value));
         });
     });
 }
@@ -249,9 +262,15 @@ bool BindEvent(const json& v, Event<>& event, LayoutContext& ctx) {
         });
     });
 }
-bool BindEvent(const json& v, Event<float>& event, LayoutContext& ctx) { return BindValueEvent(v, event, ctx); }
-bool BindEvent(const json& v, Event<int>& event, LayoutContext& ctx) { return BindValueEvent(v, event, ctx); }
-bool BindEvent(const json& v, Event<bool>& event, LayoutContext& ctx) { return BindValueEvent(v, event, ctx); }
+bool BindEvent(const json& v, Event<float>& event, LayoutContext& ctx) {
+    return BindValueEvent(v, event, ctx);
+}
+bool BindEvent(const json& v, Event<int>& event, LayoutContext& ctx) {
+    return BindValueEvent(v, event, ctx);
+}
+bool BindEvent(const json& v, Event<bool>& event, LayoutContext& ctx) {
+    return BindValueEvent(v, event, ctx);
+}
 
 // ---- registry -------------------------------------------------------------
 
@@ -278,7 +297,7 @@ Component* ComponentRegistry::FindOn(const SceneObject& object, const std::strin
 namespace {
 constexpr int kMaxDepth = 64;
 
-const char* const kObjectKeys[] = {"name",     "active", "layer", "position", "scale",
+const char* const kObjectKeys[] = {"name",     "active", "layer",      "position", "scale",
                                    "rotation", "rect",   "components", "children", "template"};
 const char* const kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "size"};
 
@@ -412,7 +431,8 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
     }
     if (node.contains("components")) {
         ctx.key = "components";
-        if (!node["components"].is_array()) ctx.Error("value of the wrong kind");
+        if (!node["components"].is_array())
+            ctx.Error("value of the wrong kind");
         else
             for (const json& c : node["components"]) {
                 ctx.objectPath = object->path();
@@ -421,7 +441,8 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
     }
     if (node.contains("children")) {
         ctx.key = "children";
-        if (!node["children"].is_array()) ctx.Error("value of the wrong kind");
+        if (!node["children"].is_array())
+            ctx.Error("value of the wrong kind");
         else
             for (const json& child : node["children"]) {
                 BuildObject(child, object, ctx, depth + 1);

@@ -34,12 +34,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -63,7 +62,7 @@ using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
 
 // What a field reader needs while a layout is built.
 class LayoutContext {
-public:
+  public:
     LayoutContext(std::string file, Log& log, ResourceStore& resources, SceneTree& tree);
 
     const std::string& file() const { return file_; }
@@ -90,7 +89,7 @@ public:
     SceneObject* templateCopy = nullptr;
     std::string templateName;
 
-private:
+  private:
     std::string Where() const;
     std::string file_;
     Log& log_;
@@ -143,9 +142,12 @@ A ConvertArg(const HandlerArg& arg) {
             if constexpr (std::is_same_v<V, std::monostate>) {
                 return A{};
             } else if constexpr (std::is_same_v<A, std::string>) {
-                if constexpr (std::is_same_v<V, std::string>) return value;
-                else if constexpr (std::is_same_v<V, bool>) return value ? "True" : "False";
-                else return std::to_string(value);
+                if constexpr (std::is_same_v<V, std::string>)
+                    return value;
+                else if constexpr (std::is_same_v<V, bool>)
+                    return value ? "True" : "False";
+                else
+                    return std::to_string(value);
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return A{};
             } else {
@@ -166,7 +168,7 @@ struct ComponentType {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     // A field read straight into a member.
@@ -211,7 +213,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentType& type_;
 };
 
@@ -219,7 +221,7 @@ private:
 // itself in `static void Describe(TypeBuilder<T>&)` beside its code; the app
 // registers the kinds it uses once at start.
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     ComponentType& Register(const std::string& name) {
         auto type = std::make_unique<ComponentType>();
@@ -239,14 +241,14 @@ public:
     // The first component on `object` of kind `typeName`.
     Component* FindOn(const SceneObject& object, const std::string& typeName) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
     std::map<std::type_index, ComponentType*> byType_;
 };
 
 // Builds objects from layout documents.
 class LayoutLoader {
-public:
+  public:
     LayoutLoader(ComponentRegistry& registry, SceneTree& tree, ResourceStore& resources, Log& log)
         : registry_(registry), tree_(tree), resources_(resources), log_(log) {}
 
@@ -255,7 +257,7 @@ public:
     // Builds a copy of a template under `parent` (a root when null).
     SceneObject* Instantiate(const Template& object, SceneObject* parent);
 
-private:
+  private:
     SceneObject* BuildObject(const json& node, SceneObject* parent, LayoutContext& ctx, int depth);
     void ReadComponent(const json& node, SceneObject& object, LayoutContext& ctx);
     void Finish(LayoutContext& ctx);

@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     void Info(const std::string& text) { Write(LogLevel::Info, text); }
     void Warning(const std::string& text) { Write(LogLevel::Warning, text); }
     void Error(const std::string& text) { Write(LogLevel::Error, text); }
@@ -26,9 +26,11 @@ public:
     // Whether lines also go to standard error (on by default).
     void SetEcho(bool echo) { echo_ = echo; }
     // Called after every line; the trace writer listens here.
-    void SetListener(std::function<void(const LogLine&)> listener) { listener_ = std::move(listener); }
+    void SetListener(std::function<void(const LogLine&)> listener) {
+        listener_ = std::move(listener);
+    }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     bool echo_ = true;
     std::function<void(const LogLine&)> listener_;

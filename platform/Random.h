@@ -7,7 +7,7 @@
 namespace rt {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
     // A uniform integer in [low, high); `low` when the range is empty.
@@ -21,7 +21,7 @@ public:
         return std::uniform_real_distribution<float>(low, high)(engine_);
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -9,11 +9,13 @@ namespace rt {
 
 using LifeToken = std::shared_ptr<const bool>;
 
-inline LifeToken MakeLifeToken() { return std::make_shared<const bool>(true); }
+inline LifeToken MakeLifeToken() {
+    return std::make_shared<const bool>(true);
+}
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target, const LifeToken& token) : target_(target), life_(token) {}
 
@@ -23,7 +25,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::weak_ptr<const bool> life_;
 };

@@ -10,12 +10,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Math.h"
 
@@ -62,7 +61,7 @@ struct Template {
 };
 
 class ResourceStore {
-public:
+  public:
     ResourceStore(std::filesystem::path root, Log& log);
     ~ResourceStore();
 
@@ -83,7 +82,7 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                  const std::vector<std::string>& extensions) const;
 
-private:
+  private:
     struct Cache;
     std::filesystem::path root_;
     Log& log_;

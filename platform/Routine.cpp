@@ -33,7 +33,9 @@ void RoutineHandle::await_suspend(coro::coroutine_handle<Routine::promise_type> 
     awaiting.promise().wait.other = state_;
 }
 
-RoutineScheduler::~RoutineScheduler() { entries_.clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    entries_.clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner,
                                       const LifeToken& ownerLife) {
@@ -103,12 +105,24 @@ void RoutineScheduler::Step() {
         bool ready = false;
         switch (w.kind) {
             case RoutineWait::Kind::None:
-            case RoutineWait::Kind::Frame: ready = true; break;
-            case RoutineWait::Kind::Seconds: ready = clock_.time() + kTimeEpsilon >= w.resumeAt; break;
-            case RoutineWait::Kind::Until: ready = w.predicate(); break;
-            case RoutineWait::Kind::While: ready = !w.predicate(); break;
-            case RoutineWait::Kind::Other: ready = !RoutineHandle(w.other).IsRunning(); break;
-            case RoutineWait::Kind::Nested: ready = false; break;
+            case RoutineWait::Kind::Frame:
+                ready = true;
+                break;
+            case RoutineWait::Kind::Seconds:
+                ready = clock_.time() + kTimeEpsilon >= w.resumeAt;
+                break;
+            case RoutineWait::Kind::Until:
+                ready = w.predicate();
+                break;
+            case RoutineWait::Kind::While:
+                ready = !w.predicate();
+                break;
+            case RoutineWait::Kind::Other:
+                ready = !RoutineHandle(w.other).IsRunning();
+                break;
+            case RoutineWait::Kind::Nested:
+                ready = false;
+                break;
         }
         if (ready) {
             Resume(s);

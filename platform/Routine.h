@@ -30,15 +30,15 @@ struct RoutineState;
 struct RoutineWait {
     enum class Kind { None, Frame, Seconds, Until, While, Other, Nested };
     Kind kind = Kind::None;
-    double seconds = 0;            // Seconds: the length asked for
-    double resumeAt = 0;           // Seconds: the scaled time at which it resumes
-    std::function<bool()> predicate;  // Until / While
+    double seconds = 0;                 // Seconds: the length asked for
+    double resumeAt = 0;                // Seconds: the scaled time at which it resumes
+    std::function<bool()> predicate;    // Until / While
     std::weak_ptr<RoutineState> other;  // Other: the routine waited for
     std::unique_ptr<Routine> nested;    // Nested: a routine to start and wait for
 };
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() {
@@ -70,7 +70,7 @@ public:
     void await_suspend(coro::coroutine_handle<P> awaiting);
     void await_resume() const noexcept {}
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -78,7 +78,7 @@ private:
 // A started routine, seen from outside: it can be asked whether it still runs
 // and be stopped. Empty handles are allowed and never run.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
     bool IsRunning() const;
@@ -89,7 +89,7 @@ public:
     void await_suspend(coro::coroutine_handle<Routine::promise_type> awaiting) const;
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 
@@ -155,7 +155,7 @@ struct RoutineState {
 
 // Advances every started routine once per frame, in the order they were started.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -169,7 +169,7 @@ public:
     // Routines that have not ended.
     std::size_t Count() const;
 
-private:
+  private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void ResumeWaitersOf(const std::shared_ptr<RoutineState>& ended);
     void Collect();

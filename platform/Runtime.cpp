@@ -6,8 +6,8 @@
 #include "platform/Input.h"
 #include "platform/Layout.h"
 #include "platform/Resources.h"
-#include "platform/Scenes.h"
 #include "platform/SceneTree.h"
+#include "platform/Scenes.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
@@ -45,9 +45,9 @@ Runtime::~Runtime() {
 
 void Runtime::Boot(const std::string& scene) {
     scenes_->LoadBuildList();
-    std::string first = scene.empty() ? SceneManager::SceneNameFromPath(
-                                            scenes_->GetScenePathByBuildIndex(0))
-                                      : scene;
+    std::string first = scene.empty()
+                            ? SceneManager::SceneNameFromPath(scenes_->GetScenePathByBuildIndex(0))
+                            : scene;
     scenes_->LoadSceneNow(first);
 }
 
@@ -70,7 +70,9 @@ void Runtime::RunFrame(double deltaSeconds) {
 
 namespace rt {
 
-bool Runtime::quitRequested() const { return backend_.device.quitRequested(); }
+bool Runtime::quitRequested() const {
+    return backend_.device.quitRequested();
+}
 
 void Runtime::Shutdown() {
     tree_->VisitComponents([](Component& c) { c.OnApplicationQuit(); });

@@ -43,7 +43,7 @@ class TriggerWorld;
 struct RuntimeOptions {
     std::filesystem::path contentRoot = "content";
     std::filesystem::path settingsDirectory;  // empty: the default directory
-    double asyncLoadSeconds = 0.1;  // how long an asynchronous scene load takes
+    double asyncLoadSeconds = 0.1;            // how long an asynchronous scene load takes
     std::uint32_t seed = 1;
     bool echoLog = true;
     // Sounds advance with the frame clock (headless) instead of being pulled
@@ -58,7 +58,7 @@ struct Backend {
 };
 
 class Runtime {
-public:
+  public:
     Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& registry);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -92,7 +92,7 @@ public:
     DeviceServices& device() { return backend_.device; }
     ShareService& share() { return backend_.share; }
 
-private:
+  private:
     RuntimeOptions options_;
     Backend backend_;
     ComponentRegistry& registry_;

@@ -28,7 +28,7 @@ struct RectLayout {
 };
 
 class SceneObject {
-public:
+  public:
     SceneObject(SceneTree& tree, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -135,7 +135,7 @@ public:
     Component* Attach(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class SceneTree;
     void NotifyActiveChanged(bool wasActive);
     std::unique_ptr<SceneObject> DetachFromParent();

@@ -88,10 +88,11 @@ void SceneTree::RunPendingStarts() {
     for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            int oa = a ? a->startOrder : 0, ob = b ? b->startOrder : 0;
-            return oa < ob;
-        });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Ref<Component>& a, const Ref<Component>& b) {
+                             int oa = a ? a->startOrder : 0, ob = b ? b->startOrder : 0;
+                             return oa < ob;
+                         });
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->started_) continue;

@@ -18,7 +18,7 @@ namespace rt {
 class Runtime;
 
 class SceneTree {
-public:
+  public:
     explicit SceneTree(Runtime& runtime) : runtime_(runtime) {}
     ~SceneTree();
     SceneTree(const SceneTree&) = delete;
@@ -85,7 +85,7 @@ public:
     // The rectangle roots are laid out in (the screen).
     Rect screenRect() const;
 
-private:
+  private:
     friend class SceneObject;
     template <class F>
     static void VisitSubtree(SceneObject& object, F&& visit) {

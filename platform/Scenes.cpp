@@ -40,7 +40,9 @@ std::string SceneManager::PathOf(const std::string& name) const {
     return "";
 }
 
-bool SceneManager::IsInBuild(const std::string& name) const { return !PathOf(name).empty(); }
+bool SceneManager::IsInBuild(const std::string& name) const {
+    return !PathOf(name).empty();
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsInBuild(name)) {
@@ -99,7 +101,8 @@ void SceneManager::Switch(const std::string& name) {
     active_ = name;
     runtime_.trace().Record("scene", {{"name", name}});
     // The store path has no extension.
-    std::string storePath = path.substr(0, path.rfind('.') == std::string::npos ? path.size() : path.rfind('.'));
+    std::string storePath =
+        path.substr(0, path.rfind('.') == std::string::npos ? path.size() : path.rfind('.'));
     const Template* layout = runtime_.resources().LoadTemplate(storePath);
     if (!layout) {
         runtime_.log().Error(path + ": scene layout missing or unreadable");

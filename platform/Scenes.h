@@ -17,13 +17,13 @@ class Runtime;
 // loads; held back (allowSceneActivation false) it stays at 0.9, and once
 // activation is allowed the scene switches at the end of that frame.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return scene_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string scene_;
     double elapsed_ = 0;
@@ -32,7 +32,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager(Runtime& runtime, LayoutLoader& loader);
 
     // Reads the build list (the store path "Scenes/Build": {"scenes": [paths]}).
@@ -56,7 +56,7 @@ public:
     void Advance(double seconds);
     void ApplyPendingSwitch();
 
-private:
+  private:
     std::string PathOf(const std::string& name) const;
     void Switch(const std::string& name);
 

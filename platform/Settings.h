@@ -16,7 +16,7 @@ class Log;
 class Trace;
 
 class SettingsStore {
-public:
+  public:
     // Keeps its entries in `directory`/settings.json.
     SettingsStore(std::filesystem::path directory, Log& log, Trace* trace = nullptr);
 
@@ -34,7 +34,7 @@ public:
     // else ./animals-data when there is no home.
     static std::filesystem::path DefaultDirectory();
 
-private:
+  private:
     using Value = std::variant<std::string, float>;
     void Load();
     void Save();

@@ -24,7 +24,7 @@ struct ShareRequest {
 };
 
 class ShareService {
-public:
+  public:
     virtual ~ShareService() = default;
     virtual void Share(ShareRequest request) = 0;
     virtual void ShowToast(const std::string& text, ToastLength length) = 0;

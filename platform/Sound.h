@@ -21,7 +21,7 @@ class TypeBuilder;
 
 // Mixes the voices of all sources into interleaved float frames.
 class Mixer {
-public:
+  public:
     explicit Mixer(int sampleRate = 44100, int channels = 2);
     ~Mixer();
 
@@ -46,7 +46,7 @@ public:
     // Real output: fills `frames` frames of `out` (interleaved, `channels()` wide).
     void Mix(float* out, int frames);
 
-private:
+  private:
     void AdvanceLocked(std::int64_t frames, float* out);
     int sampleRate_;
     int channels_;
@@ -57,7 +57,7 @@ private:
 };
 
 class SoundSource : public Component {
-public:
+  public:
     ~SoundSource() override;
 
     // Layout fields: "clip", "volume", "mute", "loop", "playOnAwake"; handlers "Play", "Stop".
@@ -90,14 +90,15 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     // A voice this source started, with the clip it plays.
     struct Playing {
         std::uint64_t voice;
         const SoundClip* clip;
     };
     // Starts a voice and records it; returns its id (0 when it plays nothing).
-    std::uint64_t StartVoice(const SoundClip* clip, float volumeScale, bool loopIt, const char* how);
+    std::uint64_t StartVoice(const SoundClip* clip, float volumeScale, bool loopIt,
+                             const char* how);
     // Stops `voice` and records it, unless it already ended by itself.
     void StopVoice(const Playing& voice, const char* reason);
     void StopAll(const char* reason);

@@ -6,10 +6,9 @@
 // one JSON object a line.
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace rt {
 
@@ -23,7 +22,7 @@ struct TraceEvent {
 };
 
 class Trace {
-public:
+  public:
     explicit Trace(const FrameClock& clock) : clock_(clock) {}
     ~Trace();
     Trace(const Trace&) = delete;
@@ -35,7 +34,7 @@ public:
     // the file cannot be opened.
     bool WriteTo(const std::string& path);
 
-private:
+  private:
     const FrameClock& clock_;
     std::vector<TraceEvent> events_;
     std::FILE* out_ = nullptr;

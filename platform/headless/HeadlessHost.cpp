@@ -41,6 +41,8 @@ void HeadlessHost::Release() {
     runtime_.input().Queue({PointerAction::Kind::Up, 0, pointer_});
 }
 
-void HeadlessHost::PressBack() { runtime_.input().QueueKey(Key::Back); }
+void HeadlessHost::PressBack() {
+    runtime_.input().QueueKey(Key::Back);
+}
 
 }  // namespace rt

@@ -11,7 +11,7 @@
 namespace rt {
 
 class HeadlessHost {
-public:
+  public:
     HeadlessHost(RuntimeOptions options, ComponentRegistry& registry);
 
     Runtime& runtime() { return runtime_; }
@@ -32,7 +32,7 @@ public:
     bool pressed() const { return pressed_; }
     void PressBack();
 
-private:
+  private:
     HeadlessDevice device_;
     HeadlessShare share_;
     Runtime runtime_;

@@ -99,8 +99,8 @@ def encode(source, out, trim):
     Loops are left unfiltered: a filter's start-up would mark the seam."""
     effects = []
     if trim:
-        effects += ["highpass", "60", "silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%",
-                    "fade", "q", "0.02", "reverse", "fade", "q", "0.005"]
+        effects += ["highpass", "60", "silence", "1", "0.01", "0.3%", "reverse",
+                    "silence", "1", "0.01", "0.3%", "fade", "q", "0.02", "reverse", "fade", "q", "0.005"]
     effects += ["norm", "-3"]
     out.parent.mkdir(parents=True, exist_ok=True)
     sox(source, "-r", RATE, "-c", 1, "-C", QUALITY, out, *effects)
