@@ -12,6 +12,7 @@
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/sdl/DesktopHost.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -74,8 +75,22 @@ int ScriptDriver::Run(const std::string& script, const std::string& name) {
         ++number;
         Line line{number, text, SplitScriptLine(text)};
         if (line.words.empty()) continue;
-        if (!Execute(line)) ++failures_;
+        if (!Execute(line)) {
+            ++failures_;
+            if (line.words[0] == "start" && !host_) break;  // no window: nothing else can run
+        }
         if (host_) Narrate(host_->runtime().trace().events().size());
+    }
+    if (!options_.finalScreenshot.empty()) {
+        std::string error;
+        if (!host_)
+            error = "the app has not started";
+        else
+            host_->Screenshot(options_.finalScreenshot, error);
+        if (!error.empty()) {
+            out_ << scriptName_ << ": no screenshot at the end: " << error << "\n";
+            ++failures_;
+        }
     }
     if (host_) host_->runtime().Shutdown();
     return failures_ == 0 ? 0 : 1;
@@ -128,7 +143,15 @@ bool ScriptDriver::Start(const Line& line) {
     options.asyncLoadSeconds = loadTime_;
     options.seed = seed_;
     options.echoLog = options_.echoLog;
-    host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
+    if (options_.window) {
+        std::string error;
+        rt::DesktopOptions desktop;
+        desktop.scripted = true;
+        host_ = rt::DesktopHost::Open(options, registry_, desktop, error);
+        if (!host_) return Fail(line, error);
+    } else {
+        host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
+    }
     host_->frameTime = dt_;
     auto& runtime = host_->runtime();
     if (!options_.tracePath.empty() && !runtime.trace().WriteTo(options_.tracePath))
@@ -225,6 +248,11 @@ bool ScriptDriver::Execute(const Line& line) {
         host_->PressBack();
         host_->RunFrames(1);
         return true;
+    }
+    if (cmd == "screenshot") {
+        if (!args(1)) return false;
+        std::string error;
+        return host_->Screenshot(w[1], error) || Fail(line, error);
     }
     if (cmd == "mark") {
         markEvent_ = host_->runtime().trace().events().size();

@@ -3,7 +3,8 @@
 // the real scenes and checks what was shown and heard.
 //
 // One command a line, "#" starts a comment, double quotes group an argument
-// with spaces. See README.md for the command list. Run() returns 0 when
+// with spaces. See README.md for the command list. The app runs headless,
+// or drawn in a desktop window when the options ask for one. Run() returns 0 when
 // every `expect` held and 1 otherwise; failures are printed with their line
 // and what was found.
 
@@ -19,7 +20,7 @@
 
 namespace rt {
 class ComponentRegistry;
-class HeadlessHost;
+class Host;
 class SceneObject;
 }  // namespace rt
 
@@ -31,6 +32,10 @@ struct DriverOptions {
     bool narrate = false;
     // Echo developer-log lines to standard error.
     bool echoLog = true;
+    // Run in a desktop window (drawn, same fixed frames) instead of headless.
+    bool window = false;
+    // Where to write the last frame as a PNG once the script is done (needs `window`).
+    std::filesystem::path finalScreenshot;
 };
 
 class ScriptDriver {
@@ -43,7 +48,7 @@ class ScriptDriver {
     int RunFile(const std::filesystem::path& file);
 
     // The running app (after `start`), for tests.
-    rt::HeadlessHost* host() { return host_.get(); }
+    rt::Host* host() { return host_.get(); }
 
   private:
     struct Line {
@@ -64,7 +69,7 @@ class ScriptDriver {
     DriverOptions options_;
     rt::ComponentRegistry& registry_;
     std::ostream& out_;
-    std::unique_ptr<rt::HeadlessHost> host_;
+    std::unique_ptr<rt::Host> host_;
     // Settings given before start.
     std::vector<std::pair<std::string, std::string>> texts_;
     std::vector<std::pair<std::string, float>> floats_;

@@ -1,12 +1,17 @@
 // The app's entry point.
 //
+//   animals [--fullscreen] [--settings DIR] [--content DIR]
 //   animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]
+//   animals --window --script FILE [--screenshot FILE] [--trace FILE] [--settings DIR] [--content DIR]
 //   animals --tour [--settings DIR] [--content DIR]
 //   animals --check-content [--content DIR]
 //
-// --headless runs a driver script without a window or sound device; --tour
-// walks through the menus headless and narrates what it shows and plays;
-// --check-content lists what the content lacks or breaks, without starting.
+// With no mode the app opens its window, with sound, mouse and touch.
+// --headless runs a driver script without a window or sound device; --window
+// runs it in a window, drawn, with the same fixed frames, and --screenshot
+// writes the last frame as a PNG; --tour walks through the menus headless and
+// narrates what it shows and plays; --check-content lists what the content
+// lacks or breaks, without starting.
 
 #include <cstdio>
 #include <cstring>
@@ -18,13 +23,18 @@
 #include "app/ContentCheck.h"
 #include "app/Driver.h"
 #include "platform/Layout.h"
+#include "platform/Runtime.h"
+#include "platform/sdl/DesktopHost.h"
 
 namespace {
 
 void Usage() {
     std::fprintf(
         stderr,
-        "usage: animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]\n"
+        "usage: animals [--fullscreen] [--settings DIR] [--content DIR]\n"
+        "       animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]\n"
+        "       animals --window --script FILE [--screenshot FILE] [--trace FILE] [--settings DIR]"
+        " [--content DIR]\n"
         "       animals --tour [--settings DIR] [--content DIR]\n"
         "       animals --check-content [--content DIR]\n");
 }
@@ -39,25 +49,51 @@ std::filesystem::path DefaultContent(const char* argv0) {
                                                           : std::filesystem::path("content");
 }
 
+// The app in its window until it quits or the window closes.
+int RunWindow(const DriverOptions& options, bool fullscreen, rt::ComponentRegistry& registry) {
+    rt::RuntimeOptions runtime;
+    runtime.contentRoot = options.contentRoot;
+    runtime.settingsDirectory = options.settingsDirectory;
+    runtime.echoLog = options.echoLog;
+    rt::DesktopOptions desktop;
+    desktop.fullscreen = fullscreen;
+    std::string error;
+    auto host = rt::DesktopHost::Open(runtime, registry, desktop, error);
+    if (!host) {
+        std::cerr << "animals: " << error << "\n";
+        return 1;
+    }
+    host->runtime().Boot();
+    host->Run();
+    host->runtime().Shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     DriverOptions options;
     options.contentRoot = DefaultContent(argv[0]);
     std::string script;
-    bool headless = false, tour = false, check = false;
+    bool headless = false, tour = false, check = false, fullscreen = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         if (arg == "--headless")
             headless = true;
+        else if (arg == "--window")
+            options.window = true;
+        else if (arg == "--fullscreen")
+            fullscreen = true;
         else if (arg == "--tour")
             tour = true;
         else if (arg == "--check-content")
             check = true;
         else if (arg == "--script" && (v = value()))
             script = v;
+        else if (arg == "--screenshot" && (v = value()))
+            options.finalScreenshot = v;
         else if (arg == "--trace" && (v = value()))
             options.tracePath = v;
         else if (arg == "--settings" && (v = value()))
@@ -69,7 +105,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (headless && script.empty()) {
+    const bool scripted = headless || options.window;
+    if ((headless && options.window) || (scripted && script.empty()) ||
+        (!script.empty() && !scripted) || (!options.finalScreenshot.empty() && !options.window)) {
         Usage();
         return 2;
     }
@@ -78,20 +116,17 @@ int main(int argc, char** argv) {
 
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
-    if (headless) {
+    if (scripted) {
         ScriptDriver driver(options, registry, std::cout);
         return driver.RunFile(script);
     }
-    // Until the desktop window exists, the app shows itself through a narrated
-    // headless tour of its menus.
-    if (!tour)
-        std::cout
-            << "The desktop window is not part of this build yet; showing the headless tour.\n";
+    if (!tour) return RunWindow(options, fullscreen, registry);
+    // The narrated headless tour of the menus.
     options.narrate = true;
     options.echoLog = false;
     ScriptDriver driver(options, registry, std::cout);
     int result = driver.RunFile(options.contentRoot / "Tour" / "menus.script");
     std::cout << (result == 0 ? "Tour finished." : "The tour found a problem (see above).")
-              << " The desktop window with real sound comes next.\n";
+              << "\n";
     return result;
 }

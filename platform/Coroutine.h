@@ -11,6 +11,11 @@ using std::suspend_never;
 }  // namespace rt::coro
 #else
 #include <experimental/coroutine>
+// This library's coroutine support is the older one by design; its
+// deprecation notice would otherwise fail every build with warnings as errors.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace rt::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

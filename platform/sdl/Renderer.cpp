@@ -1,0 +1,464 @@
+#include "platform/sdl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/Resources.h"
+#include "platform/SceneTree.h"
+#include "platform/ui/ControlGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+namespace rt {
+
+namespace {
+
+// One shader for everything: a texture (white for plain colour, the glyph
+// atlas for text) times the vertex colour.
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+attribute vec4 a_color;
+uniform vec4 u_view;
+varying vec2 v_texcoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_view.xy + u_view.zw, 0.0, 1.0);
+    v_texcoord = a_texcoord;
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+uniform sampler2D u_texture;
+varying vec2 v_texcoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texcoord) * v_color;
+}
+)";
+
+// Textures not drawn for this many frames are let go.
+constexpr long kUnusedFrames = 600;
+
+std::uint8_t Byte(float channel) {
+    return std::uint8_t(std::lround(Clamp01(channel) * 255.0f));
+}
+
+GLuint Compile(Gl& gl, GLenum kind, const std::string& source, std::string& error) {
+    GLuint shader = gl.CreateShader(kind);
+    const char* text = source.c_str();
+    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("a shader does not compile: ") + log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint NewTexture(Gl& gl) {
+    GLuint id = 0;
+    gl.GenTextures(1, &id);
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    // Any size works in GL ES 2 and WebGL 1 with edge clamping and no mipmaps.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// The pixel size glyphs are rendered at for text `pixels` high: a few steps,
+// so that text growing in an animation does not fill the atlas.
+int GlyphPixels(float pixels) {
+    const float step = pixels < 24 ? 2.0f : pixels < 64 ? 4.0f : 8.0f;
+    return int(std::clamp(std::round(pixels / step) * step, 6.0f, 192.0f));
+}
+
+}  // namespace
+
+Renderer::Renderer(Gl& gl, bool gles) : gl_(gl), gles_(gles) {}
+
+Renderer::~Renderer() {
+    for (auto& [key, t] : pictures_) gl_.DeleteTextures(1, &t.id);
+    for (auto& [key, t] : rawImages_) gl_.DeleteTextures(1, &t.id);
+    if (white_) gl_.DeleteTextures(1, &white_);
+    if (atlas_) gl_.DeleteTextures(1, &atlas_);
+    if (buffer_) gl_.DeleteBuffers(1, &buffer_);
+    if (program_) gl_.DeleteProgram(program_);
+}
+
+bool Renderer::Init(std::string& error) {
+    // GLSL ES 1.00 needs a float precision; GLSL 1.20 (desktop GL 2.1) knows none.
+    const std::string prefix = gles_ ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
+    GLuint vs = Compile(gl_, GL_VERTEX_SHADER, prefix + kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = Compile(gl_, GL_FRAGMENT_SHADER, prefix + kFragmentShader, error);
+    if (!fs) {
+        gl_.DeleteShader(vs);
+        return false;
+    }
+    program_ = gl_.CreateProgram();
+    gl_.AttachShader(program_, vs);
+    gl_.AttachShader(program_, fs);
+    gl_.BindAttribLocation(program_, 0, "a_position");
+    gl_.BindAttribLocation(program_, 1, "a_texcoord");
+    gl_.BindAttribLocation(program_, 2, "a_color");
+    gl_.LinkProgram(program_);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint linked = 0;
+    gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
+        error = std::string("the shaders do not link: ") + log;
+        return false;
+    }
+    viewUniform_ = gl_.GetUniformLocation(program_, "u_view");
+    samplerUniform_ = gl_.GetUniformLocation(program_, "u_texture");
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    gl_.GenBuffers(1, &buffer_);
+
+    white_ = NewTexture(gl_);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    atlas_ = NewTexture(gl_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+bool Renderer::LoadFont(const std::filesystem::path& file, std::string& error) {
+    hasFont_ = font_.Load(file, error);
+    return hasFont_;
+}
+
+void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
+    ++frame_;
+    view_ = view;
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Viewport(0, 0, GLsizei(pixels.x), GLsizei(pixels.y));
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    const Rect area = view.AreaFromBottom();
+    gl_.Viewport(GLint(std::lround(area.x)), GLint(std::lround(area.y)),
+                 GLsizei(std::lround(area.width)), GLsizei(std::lround(area.height)));
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.UseProgram(program_);
+    gl_.Uniform4f(viewUniform_, 2 / view.design.x, 2 / view.design.y,
+                  -1 + 2 * shake.x / view.design.x, -1 + 2 * shake.y / view.design.y);
+    gl_.Uniform1i(samplerUniform_, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.EnableVertexAttribArray(1);
+    gl_.EnableVertexAttribArray(2);
+    current_ = white_;
+    vertices_.clear();
+}
+
+void Renderer::DrawTree(const SceneTree& tree) {
+    for (auto& root : tree.roots()) DrawObject(*root, 1);
+}
+
+void Renderer::DrawObject(const SceneObject& object, float alpha) {
+    if (!object.activeSelf()) return;
+    for (auto& c : object.components())
+        if (auto* group = dynamic_cast<const ControlGroup*>(c.get()); group && group->enabled())
+            alpha *= group->alpha;
+    if (alpha <= 0) return;
+    for (auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(*image, object, alpha);
+        else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
+            DrawRawImage(*raw, object, alpha);
+        else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+            Color color = text->color();
+            color.a *= alpha;
+            DrawText(text->text(), object.LocalRect(), text->fontSize, text->alignment,
+                     object.WorldMatrix(), color);
+        }
+    }
+    for (auto& child : object.children()) DrawObject(*child, alpha);
+}
+
+void Renderer::DrawImage(const Image& image, const SceneObject& object, float alpha) {
+    Color color = image.color();
+    color.a *= alpha;
+    if (color.a <= 0) return;
+    Rect r = object.LocalRect();
+    const Picture* picture = image.picture();
+    if (picture && image.preserveAspect && picture->width > 0 && picture->height > 0 &&
+        r.width > 0 && r.height > 0) {
+        // The picture's shape, as large as fits, kept at the pivot's side.
+        const float aspect = float(picture->width) / float(picture->height);
+        const Vector2 pivot = object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f};
+        if (r.width / r.height > aspect) {
+            const float w = r.height * aspect;
+            r.x += (r.width - w) * pivot.x;
+            r.width = w;
+        } else {
+            const float h = r.width / aspect;
+            r.y += (r.height - h) * pivot.y;
+            r.height = h;
+        }
+    }
+    Use(picture && picture->width > 0 ? PictureTexture(*picture) : white_);
+    const Affine2 m = object.WorldMatrix();
+    const float amount = image.filled ? image.fillAmount() : 1.0f;
+    if (amount <= 0) return;
+    if (!image.filled || amount >= 1) {
+        Quad(m, r, {0, 0}, {1, 1}, color);
+    } else if (image.fillMethod == FillMethod::Horizontal) {
+        Quad(m, {r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, color);
+    } else if (image.fillMethod == FillMethod::Vertical) {
+        Quad(m, {r.x, r.y, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, color);
+    } else {
+        // Radial: a fan from the centre, from the bottom edge clockwise, through
+        // the rectangle's corners it passes (the edges between are straight).
+        constexpr float kPi = 3.14159265358979f;
+        const float sweep = amount * 2 * kPi;
+        std::vector<float> angles{0};
+        for (float corner : {0.25f, 0.75f, 1.25f, 1.75f})
+            if (corner * kPi < sweep) angles.push_back(corner * kPi);
+        angles.push_back(sweep);
+        auto at = [](float angle) {
+            const Vector2 d{-std::sin(angle), -std::cos(angle)};
+            const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+            return Vector2{0.5f + d.x * t, 0.5f + d.y * t};
+        };
+        auto local = [&](Vector2 f) { return Vector2{r.x + f.x * r.width, r.y + f.y * r.height}; };
+        auto tex = [](Vector2 f) { return Vector2{f.x, 1 - f.y}; };
+        const Vector2 centre{0.5f, 0.5f};
+        for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+            const Vector2 a = at(angles[i]), b = at(angles[i + 1]);
+            Triangle(m, {local(centre), local(a), local(b)}, {tex(centre), tex(a), tex(b)}, color);
+        }
+    }
+}
+
+void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, float alpha) {
+    Color color = image.color();
+    color.a *= alpha;
+    if (color.a <= 0) return;
+    const Picture* texture = image.texture();
+    Use(texture && texture->width > 0 ? RawTexture(image) : white_);
+    // uvRect counts up from the texture's bottom edge; its rows are stored top first.
+    const Rect& uv = image.uvRect;
+    Quad(object.WorldMatrix(), object.LocalRect(), {uv.x, 1 - uv.y - uv.height},
+         {uv.x + uv.width, 1 - uv.y}, color);
+}
+
+void Renderer::DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
+                        const Affine2& matrix, Color color) {
+    if (!hasFont_ || text.empty() || color.a <= 0 || size <= 0) return;
+    const std::vector<Font::Line> lines = font_.Wrap(text, size, rect.width);
+    // Glyphs are rendered at the size they appear on screen.
+    const float screenScale = view_.scale * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c));
+    const int pixels = GlyphPixels(size * screenScale);
+    const float k = size / float(pixels);  // local units per glyph pixel
+
+    // Every glyph of the text first, so that a full atlas is emptied before
+    // any quad of this text refers to it.
+    std::vector<const Font::Glyph*> glyphs;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        glyphs.clear();
+        bool full = false;
+        for (auto& line : lines)
+            for (std::uint32_t cp : line.codepoints) {
+                const Font::Glyph* g = font_.Get(cp, pixels);
+                full = full || !g;
+                glyphs.push_back(g);
+            }
+        if (!full) break;
+        Flush();
+        font_.ClearAtlas();
+    }
+
+    Use(atlas_);
+    const float lineHeight = font_.LineHeight(size);
+    const float top = rect.y + rect.height / 2 + lineHeight * float(lines.size()) / 2;
+    const float atlasSize = float(Font::kAtlasSize);
+    std::size_t next = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Font::Line& line = lines[l];
+        const float baseline = top - font_.Ascent(size) - lineHeight * float(l);
+        float pen = align == TextAlign::Left    ? rect.x
+                    : align == TextAlign::Right ? rect.x + rect.width - line.width
+                                                     : rect.x + (rect.width - line.width) / 2;
+        for (std::size_t i = 0; i < line.codepoints.size(); ++i) {
+            const Font::Glyph* g = glyphs[next++];
+            const std::uint32_t cp = line.codepoints[i];
+            if (g && g->width > 0) {
+                const Rect quad{pen + g->left * k, baseline + (g->top - float(g->height)) * k,
+                                float(g->width) * k, float(g->height) * k};
+                Quad(matrix, quad, {float(g->x) / atlasSize, float(g->y) / atlasSize},
+                     {float(g->x + g->width) / atlasSize, float(g->y + g->height) / atlasSize},
+                     color);
+            }
+            pen += font_.Advance(cp, i + 1 < line.codepoints.size() ? line.codepoints[i + 1] : 0,
+                                 size);
+        }
+    }
+}
+
+void Renderer::DrawToasts(const std::vector<std::string>& texts) {
+    if (!hasFont_) return;
+    constexpr float kSize = 40, kPad = 28, kGap = 16;
+    float bottom = 80;
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        const float maxWidth = view_.design.x * 0.8f;
+        const std::vector<Font::Line> lines = font_.Wrap(*it, kSize, maxWidth);
+        float width = 0;
+        for (auto& line : lines) width = std::max(width, line.width);
+        const float height = font_.LineHeight(kSize) * float(lines.size());
+        const Rect box{(view_.design.x - width) / 2 - kPad, bottom, width + 2 * kPad,
+                       height + 2 * kPad};
+        Use(white_);
+        Quad({}, box, {0, 0}, {1, 1}, {0.15f, 0.15f, 0.15f, 0.85f});
+        DrawText(*it, {box.x + kPad, box.y + kPad, width, height}, kSize, TextAlign::Center,
+                 {}, Color::White());
+        bottom += box.height + kGap;
+    }
+}
+
+void Renderer::Quad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Color color) {
+    const Vector2 bl{r.x, r.y}, br{r.x + r.width, r.y}, tr{r.x + r.width, r.y + r.height},
+        tl{r.x, r.y + r.height};
+    Triangle(m, {bl, br, tr}, {{t0.x, t1.y}, {t1.x, t1.y}, {t1.x, t0.y}}, color);
+    Triangle(m, {bl, tr, tl}, {{t0.x, t1.y}, {t1.x, t0.y}, {t0.x, t0.y}}, color);
+}
+
+void Renderer::Triangle(const Affine2& m, const Vector2 (&points)[3], const Vector2 (&tex)[3],
+                        Color color) {
+    const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    for (int i = 0; i < 3; ++i) {
+        const Vector2 p = m.Apply(points[i]);
+        vertices_.push_back({p.x, p.y, tex[i].x, tex[i].y, r, g, b, a});
+    }
+}
+
+void Renderer::Use(GLuint texture) {
+    if (texture == current_) return;
+    Flush();
+    current_ = texture;
+}
+
+void Renderer::Flush() {
+    if (vertices_.empty()) return;
+    gl_.BindTexture(GL_TEXTURE_2D, current_);
+    if (current_ == atlas_ && font_.TakeAtlasChange())
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, font_.atlas().data());
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                   GL_STREAM_DRAW);
+    const auto stride = GLsizei(sizeof(Vertex));
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    vertices_.clear();
+}
+
+void Renderer::End() {
+    Flush();
+    if (frame_ % 60 == 0) EvictUnused();
+}
+
+GLuint Renderer::PictureTexture(const Picture& picture) {
+    Texture& t = pictures_[&picture];
+    // A picture made again at the same address (or resized) is uploaded again.
+    if (!t.id || t.pixels != picture.pixels.data() || t.width != picture.width ||
+        t.height != picture.height)
+        Upload(t, picture);
+    t.lastUsed = frame_;
+    return t.id;
+}
+
+GLuint Renderer::RawTexture(const RawImage& image) {
+    Texture& t = rawImages_[&image];
+    const Picture& picture = *image.texture();
+    if (!t.id || t.owner.get() != &image || t.picture != &picture ||
+        t.revision != image.textureRevision() || t.width != picture.width ||
+        t.height != picture.height || t.pixels != picture.pixels.data()) {
+        Upload(t, picture);
+        t.owner = Ref<const RawImage>(&image, image.life());
+        t.picture = &picture;
+        t.revision = image.textureRevision();
+    }
+    t.lastUsed = frame_;
+    return t.id;
+}
+
+void Renderer::Upload(Texture& t, const Picture& picture) {
+    if (!t.id) t.id = NewTexture(gl_);
+    gl_.BindTexture(GL_TEXTURE_2D, t.id);
+    t.width = picture.width;
+    t.height = picture.height;
+    t.pixels = picture.pixels.data();
+    const int limit = std::max(1, int(maxTextureSize_));
+    const std::size_t expected = std::size_t(picture.width) * std::size_t(picture.height) * 4;
+    if (picture.pixels.size() < expected) {
+        const std::uint8_t grey[4] = {128, 128, 128, 255};
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+    } else if (picture.width <= limit && picture.height <= limit) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, picture.pixels.data());
+    } else {
+        // Larger than the GPU takes: every n-th pixel.
+        const int step = (std::max(picture.width, picture.height) + limit - 1) / limit;
+        const int w = picture.width / step, h = picture.height / step;
+        std::vector<std::uint8_t> small(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                std::copy_n(&picture.pixels[(std::size_t(y * step) * std::size_t(picture.width) +
+                                             std::size_t(x * step)) *
+                                            4],
+                            4, &small[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       small.data());
+    }
+}
+
+void Renderer::EvictUnused() {
+    auto evict = [&](auto& textures) {
+        std::erase_if(textures, [&](auto& entry) {
+            if (frame_ - entry.second.lastUsed < kUnusedFrames) return false;
+            gl_.DeleteTextures(1, &entry.second.id);
+            return true;
+        });
+    };
+    evict(pictures_);
+    evict(rawImages_);
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) {
+    std::vector<std::uint8_t> rows(std::size_t(width) * std::size_t(height) * 4);
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads from the bottom row up.
+    std::vector<std::uint8_t> out(rows.size());
+    const std::size_t stride = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[std::size_t(height - 1 - y) * stride], stride,
+                    &out[std::size_t(y) * stride]);
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;  // the window is opaque
+    return out;
+}
+
+}  // namespace rt
