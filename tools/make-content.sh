@@ -12,14 +12,22 @@ cp -r "$top/content/." "$out/"
 python3 "$top/tools/content/sounds/make-sounds.py" "$out"
 
 # The pictures: made on this machine by tools/content/ (the recipe and the
-# make-pictures tool). Skipped when the stamp in the content root holds the
-# hash of the recipe, the tool's sources and the fonts it draws with.
+# make-pictures tool), the photographs as JPEG, every PNG then reduced to a
+# palette of at most 256 colours with alpha by pngquant at high quality
+# (a file it cannot keep at that quality, or not make smaller, stays as it
+# is). Skipped when the stamp in the content root holds the hash of the
+# recipe, the tool's sources, the fonts it draws with and pngquant's version
+# and settings.
 emoji_font=/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
 text_font=/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
+command -v pngquant >/dev/null ||
+  { echo "make-content: pngquant is missing (tools/install-packages.sh installs it)" >&2; exit 1; }
+pngquant_options="--quality=85-100 --speed 3 --strip --force --ext .png --skip-if-larger"
 stamp="$out/.pictures-stamp"
 picture_files="$(find "$top/tools/content" -maxdepth 1 -type f | sort)"
 # shellcheck disable=SC2086 # one path a line, none with blanks
-hash="$(cat "$top/tools/CMakeLists.txt" $picture_files "$emoji_font" "$text_font" | sha256sum | cut -d' ' -f1)"
+hash="$( (cat "$top/tools/CMakeLists.txt" $picture_files "$emoji_font" "$text_font"
+  pngquant --version && echo "$pngquant_options") | sha256sum | cut -d' ' -f1)"
 if [ "$(cat "$stamp" 2>/dev/null)" != "$hash" ]; then
   tool_build="${PICTURES_BUILD_DIR:-$top/build/make-pictures}"
   cmake -S "$top/tools" -B "$tool_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -28,5 +36,18 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "$hash" ]; then
   rm -rf "$out/Images"
   cp -r "$top/content/." "$out/"
   "$tool_build/make-pictures" "$top/tools/content" "$out" "$emoji_font" "$text_font" "$(nproc)"
+  # Exit 98 (not smaller) and 99 (below the quality) leave the file as made.
+  find "$out/Images" -name '*.png' -print0 | sort -z |
+    xargs -0 -r -n 16 -P "$(nproc)" sh -c \
+      'pngquant '"$pngquant_options"' -- "$@"; s=$?; [ $s -eq 0 ] || [ $s -eq 98 ] || [ $s -eq 99 ]' sh
   echo "$hash" >"$stamp"
 fi
+
+# The font of all text: Comic Neue Bold (fonts-comic-neue, SIL OFL 1.1), an
+# OpenType (CFF) file, as "Fonts/Main".
+mkdir -p "$out/Fonts"
+cp "$text_font" "$out/Fonts/Main.otf"
+
+# The drawing screen's videos ("Videos/Drawing"), drawn from the pictures
+# above; remade only when the script, those pictures or ffmpeg change.
+python3 "$top/tools/content/media/make-videos.py" "$out"

@@ -1,9 +1,11 @@
 #include "tools/content/Canvas.h"
 
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -163,38 +165,66 @@ void Canvas::Blur(int radius) {
     cairo_surface_mark_dirty(surface_);
 }
 
-void Canvas::SavePng(const std::filesystem::path& file) const {
-    cairo_surface_flush(surface_);
-    std::filesystem::create_directories(file.parent_path());
-    bool opaque = true;
-    for (int y = 0; y < height_ && opaque; ++y) {
-        const std::uint32_t* row = Row(y);
-        for (int x = 0; x < width_; ++x)
-            if ((row[x] >> 24) != 255) {
-                opaque = false;
-                break;
-            }
-    }
-    int channels = opaque ? 3 : 4;
-    std::vector<png_byte> pixels(size_t(width_) * size_t(height_) * size_t(channels));
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = Row(y);
-        png_byte* out = pixels.data() + size_t(y) * size_t(width_) * size_t(channels);
-        for (int x = 0; x < width_; ++x) {
+namespace {
+
+// The canvas's pixels unpremultiplied, row by row, as RGB (3 channels) or RGBA (4).
+std::vector<std::uint8_t> Unpremultiplied(const Canvas& canvas, int channels) {
+    const int width = canvas.width(), height = canvas.height();
+    std::vector<std::uint8_t> pixels(size_t(width) * size_t(height) * size_t(channels));
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = canvas.Row(y);
+        std::uint8_t* out = pixels.data() + size_t(y) * size_t(width) * size_t(channels);
+        for (int x = 0; x < width; ++x) {
             std::uint32_t p = row[x];
             std::uint32_t a = p >> 24;
-            auto unpremultiply = [a](std::uint32_t c) -> png_byte {
-                return a == 0 ? 0 : png_byte(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            auto unpremultiply = [a](std::uint32_t c) -> std::uint8_t {
+                return a == 0 ? 0
+                              : std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
             };
             out[0] = unpremultiply((p >> 16) & 255);
             out[1] = unpremultiply((p >> 8) & 255);
             out[2] = unpremultiply(p & 255);
-            if (!opaque) out[3] = png_byte(a);
+            if (channels == 4) out[3] = std::uint8_t(a);
             out += channels;
         }
     }
+    return pixels;
+}
+
+std::unique_ptr<FILE, int (*)(FILE*)> OpenForWriting(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
     std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
     if (!out) throw std::runtime_error("cannot write " + file.string());
+    return out;
+}
+
+// libjpeg reports a failure through this: back to the setjmp of SaveJpeg.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+}  // namespace
+
+bool Canvas::Opaque() const {
+    cairo_surface_flush(surface_);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = Row(y);
+        for (int x = 0; x < width_; ++x)
+            if ((row[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
+void Canvas::SavePng(const std::filesystem::path& file) const {
+    const bool opaque = Opaque();
+    const int channels = opaque ? 3 : 4;
+    const std::vector<std::uint8_t> pixels = Unpremultiplied(*this, channels);
+    auto out = OpenForWriting(file);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -211,6 +241,40 @@ void Canvas::SavePng(const std::filesystem::path& file) const {
         png_write_row(png, pixels.data() + size_t(y) * size_t(width_) * size_t(channels));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+}
+
+void Canvas::SaveJpeg(const std::filesystem::path& file, int quality) const {
+    if (!Opaque()) throw std::runtime_error(file.string() + ": a JPEG picture must be opaque");
+    const std::vector<std::uint8_t> pixels = Unpremultiplied(*this, 3);
+    auto out = OpenForWriting(file);
+    jpeg_compress_struct jpeg{};
+    JpegErrors errors{};
+    jpeg.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegFailed;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&jpeg);
+        throw std::runtime_error("cannot encode " + file.string());
+    }
+    jpeg_create_compress(&jpeg);
+    jpeg_stdio_dest(&jpeg, out.get());
+    jpeg.image_width = JDIMENSION(width_);
+    jpeg.image_height = JDIMENSION(height_);
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, quality, TRUE);
+    // Exact integer transform and optimised tables: the same bytes on every
+    // machine, and a little smaller.
+    jpeg.dct_method = JDCT_ISLOW;
+    jpeg.optimize_coding = TRUE;
+    jpeg_start_compress(&jpeg, TRUE);
+    while (jpeg.next_scanline < jpeg.image_height) {
+        JSAMPROW row =
+            const_cast<JSAMPROW>(pixels.data() + size_t(jpeg.next_scanline) * size_t(width_) * 3);
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing helpers shared by every picture the content tool makes: a cairo
 // canvas that owns its surface, colours, seeded randomness, soft shadows and
-// a PNG writer whose output depends only on the pixels.
+// PNG and JPEG writers whose output depends only on the pixels.
 
 #include <cairo.h>
 
@@ -65,6 +65,11 @@ class Canvas {
     // Writes the canvas as a PNG (RGB when fully opaque, else RGBA), making
     // the parent folders.
     void SavePng(const std::filesystem::path& file) const;
+    // Writes the opaque canvas as a baseline JPEG of the given quality (1-100),
+    // making the parent folders: for photograph-like pictures.
+    void SaveJpeg(const std::filesystem::path& file, int quality) const;
+    // Whether every pixel is fully opaque.
+    bool Opaque() const;
 
     // Premultiplied pixel access, row by row; call Flush/MarkDirty around it.
     std::uint32_t* Row(int y) const;

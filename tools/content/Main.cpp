@@ -62,7 +62,9 @@ struct Studio {
     std::string BackgroundOf(const Json& animal) const {
         return animal.value("background", animal["category"].get<std::string>());
     }
-    fs::path File(const std::string& path) const { return root / (path + ".png"); }
+    fs::path File(const std::string& path, const char* extension = ".png") const {
+        return root / (path + extension);
+    }
 };
 
 // The animal's cartoon in the box (x, y, size, size).
@@ -183,7 +185,7 @@ void AgePhotograph(Canvas& canvas, const std::string& seed) {
     Random random(seed);
     const int w = canvas.width(), h = canvas.height();
     std::vector<int> grain(size_t((w + 1) / 2) * size_t((h + 1) / 2));
-    for (int& g : grain) g = int(random.Uniform(-9, 9));
+    for (int& g : grain) g = int(random.Uniform(-4, 4));
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = canvas.Row(y);
         for (int x = 0; x < w; ++x) {
@@ -195,12 +197,12 @@ void AgePhotograph(Canvas& canvas, const std::string& seed) {
             b = b * 0.55 + grey * 0.45 - 0.04;
             double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
             double vignette = 1 - 0.38 * std::pow(std::min(1.0, (dx * dx + dy * dy) / 2), 1.2);
-            // Posterised a little, as a painted print, which also keeps the file small.
+            // Fine grain in 2 x 2 dots: enough to read as film, little
+            // enough that the JPEG stays small.
             int noise = grain[size_t(y / 2) * size_t((w + 1) / 2) + size_t(x / 2)];
             auto channel = [&](double c) {
                 int value = int(std::lround(std::clamp(c * vignette, 0.0, 1.0) * 255)) + noise;
-                value = std::clamp(value, 0, 255) / 6 * 6;
-                return std::uint32_t(value);
+                return std::uint32_t(std::clamp(value, 0, 255));
             };
             row[x] = 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
         }
@@ -240,7 +242,8 @@ void Photograph(const Studio& studio, const TextFont& font, const Json& animal) 
     Canvas canvas(1024, 768);
     HabitatScene(studio, font, canvas, animal, 560);
     AgePhotograph(canvas, name);
-    canvas.SavePng(studio.File("Images/Animals/Photograph/" + name + "/" + name));
+    // A photograph is grain and soft shades: JPEG keeps it at a tenth of the PNG.
+    canvas.SaveJpeg(studio.File("Images/Animals/Photograph/" + name + "/" + name, ".jpg"), 85);
 }
 
 void Background(const Studio& studio, const std::string& name) {
@@ -329,7 +332,9 @@ void FeedAnimal(const Studio& studio, const TextFont& font, const Json& entry, b
         for (auto& heart : hearts)
             DrawGlyph(cr, studio.emoji.Get("💖"), heart[0], heart[1], heart[2]);
     } else {
-        Bubble(studio, cr, 420, 20, 200, entry["emoji"].get<std::string>());
+        // The first food of the entry is the one the animal wishes for.
+        const std::string& food = entry["foods"][0].get_ref<const std::string&>();
+        Bubble(studio, cr, 420, 20, 200, studio.pictures["foods"][food].get<std::string>());
     }
     canvas.SavePng(studio.File("Images/Games/FeedGame/Animals/" +
                                animal["name"].get<std::string>() + (fed ? " fed" : " hungry")));
@@ -589,16 +594,29 @@ std::vector<Task> Plan(const Studio& studio) {
     for (const Json& item : studio.pictures["menu"])
         tasks.push_back(
             [&studio, &item](const TextFont& font) { MenuPicture(studio, font, item); });
+    // The feed game offers each animal five foods, the right one first; a
+    // food's picture name is also the name of its spoken clip.
+    const Json& foods = studio.pictures["foods"];
     for (const Json& entry : studio.pictures["feed"]) {
+        const std::string animal = entry["animal"];
+        std::set<std::string> offered;
+        for (const Json& food : entry["foods"]) {
+            if (!foods.contains(food.get<std::string>()))
+                throw std::runtime_error("the feed game's " + animal + " has an unknown food " +
+                                         food.get<std::string>());
+            offered.insert(food.get<std::string>());
+        }
+        if (entry["foods"].size() != 5 || offered.size() != 5)
+            throw std::runtime_error("the feed game's " + animal + " needs five different foods");
         for (bool fed : {false, true})
             tasks.push_back([&studio, &entry, fed](const TextFont& font) {
                 FeedAnimal(studio, font, entry, fed);
             });
-        tasks.push_back([&studio, &entry](const TextFont&) {
-            GlyphPicture(studio, entry["emoji"], 384,
-                         "Images/Games/FeedGame/Food/" + entry["food"].get<std::string>());
-        });
     }
+    for (auto& [name, emoji] : foods.items())
+        tasks.push_back([&studio, name, &emoji](const TextFont&) {
+            GlyphPicture(studio, emoji, 384, "Images/Games/FeedGame/Food/" + name);
+        });
     for (const Json& entry : studio.pictures["benefit"]) {
         tasks.push_back([&studio, &entry](const TextFont&) {
             GlyphPicture(studio, entry["emoji"], 384,
@@ -633,7 +651,7 @@ void LoadGlyphs(EmojiFont& emoji, const Json& animals, const Json& pictures) {
             emoji.Load(item["emoji"].get<std::string>());
     }
     emoji.Load("💖");
-    for (const Json& entry : pictures["feed"]) emoji.Load(entry["emoji"].get<std::string>());
+    for (const Json& food : pictures["foods"]) emoji.Load(food.get<std::string>());
     for (const Json& entry : pictures["benefit"]) {
         emoji.Load(entry["emoji"].get<std::string>());
         for (const Json& result : entry["results"]) emoji.Load(result.get<std::string>());

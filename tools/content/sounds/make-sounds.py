@@ -29,6 +29,9 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent.parent
+# The picture recipe names the feed game's foods and the benefit game's
+# products; their spoken clips take the same names from it.
+PICTURES = HERE.parent / "pictures.json"
 RATE = 22050
 QUALITY = "1"  # Vorbis quality: small files, clear enough for speech
 STAMP = ".recipe-stamp"
@@ -389,9 +392,21 @@ def load_animals(path, lines):
     return animals
 
 
+def game_words(lines):
+    """The feed game's foods and the benefit game's (product, spoken result) pairs."""
+    pictures = json.loads(PICTURES.read_text())
+    products = [entry["product"] for entry in pictures["benefit"]]
+    results = lines["benefit"]["results"]
+    if len(results) != len(products):
+        raise RuntimeError(f"lines.json has {len(results)} benefit results for "
+                           f"{len(products)} products in pictures.json")
+    return sorted(pictures["foods"]), list(zip(products, results))
+
+
 def jobs(lines, animals):
     """Every clip: (content path without extension, maker(out, tmp))."""
     out = []
+    foods, benefits = game_words(lines)
 
     def spoken(path, text, voice="narrator"):
         def make(o, tmp):
@@ -412,12 +427,11 @@ def jobs(lines, animals):
         spoken(f"Sounds/Numbers/{n:0{width}d}", str(n))
     for path, text, voice in lines["praise"] + lines["feed"]:
         spoken(path, text, voice)
-    for food in lines["foods"]:
+    for food in foods:
         spoken(f"Sounds/Games/FeedGame/Food/{food}", food)
-    for product in lines["benefit"]["products"]:
+    for n, (product, result) in enumerate(benefits, 1):
         spoken(f"Sounds/Games/Benefit/{product}", product)
-    for n, text in enumerate(lines["benefit"]["results"], 1):
-        spoken(f"Sounds/Games/Benefit/Result/{n}", text)
+        spoken(f"Sounds/Games/Benefit/Result/{n}", result)
     for colour in lines["colours"]:
         spoken(f"Sounds/Drawing/{colour}", colour)
     for path, name in EFFECTS.items():
@@ -441,6 +455,7 @@ def tool_version(tool):
 
 def recipe_hash(animals_file):
     parts = [p.read_bytes() for p in sorted(HERE.iterdir()) if p.is_file()]
+    parts.append(PICTURES.read_bytes())
     parts.append(animals_file.read_bytes() if animals_file.is_file() else b"no animals")
     parts += [tool_version("espeak-ng"), tool_version("sox")]
     return sha(*parts)
