@@ -7,7 +7,7 @@ CONTENT    := $(BUILD)/content
 .PHONY: run test setup build content sanitize format clean
 
 run: build content
-	./$(BUILD)/animals --content $(CONTENT) --tour
+	./$(BUILD)/animals --content $(CONTENT)
 
 test: build content sanitize
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -28,6 +28,18 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "viewer/AnimalSceneControls.h"
+#include "viewer/AnimalSidebar.h"
+#include "viewer/AnimalViewPhotograph.h"
+#include "viewer/BackgroundManager.h"
+#include "viewer/InfoAnimal.h"
+#include "viewer/Letter.h"
+#include "viewer/NumberIndicator.h"
+#include "viewer/PageSwiper.h"
+#include "viewer/Photograph.h"
+#include "viewer/ScrollSnap.h"
+#include "viewer/SwiperManager.h"
+#include "viewer/UIControl.h"
 
 void RegisterComponents(rt::ComponentRegistry& registry) {
     // Runtime: sound.
@@ -62,4 +74,17 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<GamesMainMenu>("GamesMainMenu");
     registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
     registry.Register<StageCounter>("StageCounter");
+    // Viewer.
+    registry.Register<AnimalSidebar>("AnimalSidebar");
+    registry.Register<BackgroundManager>("BackgroundManager");
+    registry.Register<AnimalSceneControls>("AnimalSceneControls");
+    registry.Register<ScrollSnap>("ScrollSnap");
+    registry.Register<UIControl>("UIControl");
+    registry.Register<NumberIndicator>("NumberIndicator");
+    registry.Register<Letter>("Letter");
+    registry.Register<InfoAnimal>("InfoAnimal");
+    registry.Register<Photograph>("Photograph");
+    registry.Register<AnimalViewPhotograph>("AnimalViewPhotograph");
+    registry.Register<SwiperManager>("SwiperManager");
+    registry.Register<PageSwiper>("PageSwiper");
 }

@@ -2,9 +2,8 @@
 //
 //   animals [--fullscreen] [--settings DIR] [--content DIR]
 //   animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]
-//   animals --window --script FILE [--screenshot FILE] [--trace FILE] [--settings DIR] [--content DIR]
-//   animals --tour [--settings DIR] [--content DIR]
-//   animals --check-content [--content DIR]
+//   animals --window --script FILE [--screenshot FILE] [--trace FILE] [--settings DIR] [--content
+//   DIR] animals --tour [--settings DIR] [--content DIR] animals --check-content [--content DIR]
 //
 // With no mode the app opens its window, with sound, mouse and touch.
 // --headless runs a driver script without a window or sound device; --window
@@ -126,7 +125,6 @@ int main(int argc, char** argv) {
     options.echoLog = false;
     ScriptDriver driver(options, registry, std::cout);
     int result = driver.RunFile(options.contentRoot / "Tour" / "menus.script");
-    std::cout << (result == 0 ? "Tour finished." : "The tour found a problem (see above).")
-              << "\n";
+    std::cout << (result == 0 ? "Tour finished." : "The tour found a problem (see above).") << "\n";
     return result;
 }

@@ -22,6 +22,7 @@ struct Mixer::Voice {
     float gain;
     bool loop;
     std::int64_t phase = 0;
+    std::int64_t played = 0;  // frames mixed so far, for the fade-in
 };
 
 namespace {
@@ -60,13 +61,17 @@ bool Mixer::Stop(std::uint64_t voice) {
     auto it = std::find_if(voices_.begin(), voices_.end(),
                            [voice](const auto& v) { return v->id == voice; });
     if (it == voices_.end()) return false;
+    FadeOutLocked(**it);
     voices_.erase(it);
     return true;
 }
 
 void Mixer::StopAll(const void* owner) {
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [owner](const auto& v) { return v->owner == owner; });
+    std::erase_if(voices_, [&](const auto& v) {
+        if (v->owner == owner) FadeOutLocked(*v);
+        return v->owner == owner;
+    });
 }
 
 bool Mixer::IsPlaying(std::uint64_t voice) const {
@@ -90,6 +95,9 @@ void Mixer::Advance(double seconds) {
     const auto frames = std::int64_t(std::floor(pendingFrames_ + 1e-6));
     pendingFrames_ -= double(frames);
     if (frames > 0) AdvanceLocked(frames, nullptr);
+    tail_.erase(tail_.begin(),
+                tail_.begin() + std::ptrdiff_t(std::min(
+                                    tail_.size(), std::size_t(frames) * std::size_t(channels_))));
 }
 
 void Mixer::Mix(float* out, int frames) {
@@ -97,39 +105,57 @@ void Mixer::Mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     std::fill(out, out + std::size_t(frames) * std::size_t(channels_), 0.0f);
     AdvanceLocked(frames, out);
+    const std::size_t tail = std::min(tail_.size(), std::size_t(frames) * std::size_t(channels_));
+    for (std::size_t i = 0; i < tail; ++i) out[i] += tail_[i];
+    tail_.erase(tail_.begin(), tail_.begin() + std::ptrdiff_t(tail));
     std::for_each(out, out + std::size_t(frames) * std::size_t(channels_),
                   [](float& s) { s = std::clamp(s, -1.0f, 1.0f); });
+}
+
+void Mixer::Render(const Voice& v, std::int64_t frames, float* out, bool fadeOut) const {
+    const std::int64_t outRate = sampleRate_;
+    const SoundClip& clip = *v.clip;
+    const std::int64_t clipFrames = clip.frames();
+    const std::int64_t end = clipFrames * outRate;
+    const std::int64_t step = clip.sampleRate;
+    const float gain = v.volume * v.gain;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        std::int64_t phase = v.phase + i * step;
+        if (phase >= end) {
+            if (!v.loop) break;
+            phase %= end;
+        }
+        // Linear interpolation between the two clip frames around the phase.
+        const std::int64_t first = phase / outRate;
+        const float t = float(phase % outRate) / float(outRate);
+        std::int64_t second = first + 1;
+        if (second >= clipFrames) second = v.loop ? 0 : first;
+        float level = gain;
+        if (v.played + i < ramp_) level *= float(v.played + i + 1) / float(ramp_);
+        if (fadeOut) level *= float(frames - i) / float(frames + 1);
+        float* frame = out + i * channels_;
+        for (int c = 0; c < channels_; ++c) {
+            float a = ClipSample(clip, first, c, channels_);
+            float b = ClipSample(clip, second, c, channels_);
+            frame[c] += (a + (b - a) * t) * level;
+        }
+    }
+}
+
+void Mixer::FadeOutLocked(const Voice& v) {
+    if (ramp_ <= 0) return;
+    tail_.resize(std::max(tail_.size(), std::size_t(ramp_) * std::size_t(channels_)), 0.0f);
+    Render(v, ramp_, tail_.data(), true);
 }
 
 void Mixer::AdvanceLocked(std::int64_t frames, float* out) {
     const std::int64_t outRate = sampleRate_;
     std::erase_if(voices_, [&](const std::unique_ptr<Voice>& voice) {
         Voice& v = *voice;
-        const SoundClip& clip = *v.clip;
-        const std::int64_t clipFrames = clip.frames();
-        const std::int64_t end = clipFrames * outRate;
-        const std::int64_t step = clip.sampleRate;
-        if (out) {
-            const float gain = v.volume * v.gain;
-            for (std::int64_t i = 0; i < frames; ++i) {
-                std::int64_t phase = v.phase + i * step;
-                if (phase >= end) {
-                    if (!v.loop) break;
-                    phase %= end;
-                }
-                // Linear interpolation between the two clip frames around the phase.
-                const std::int64_t first = phase / outRate;
-                const float t = float(phase % outRate) / float(outRate);
-                std::int64_t second = first + 1;
-                if (second >= clipFrames) second = v.loop ? 0 : first;
-                float* frame = out + i * channels_;
-                for (int c = 0; c < channels_; ++c) {
-                    float a = ClipSample(clip, first, c, channels_);
-                    float b = ClipSample(clip, second, c, channels_);
-                    frame[c] += (a + (b - a) * t) * gain;
-                }
-            }
-        }
+        const std::int64_t end = v.clip->frames() * outRate;
+        const std::int64_t step = v.clip->sampleRate;
+        if (out) Render(v, frames, out, false);
+        v.played += frames;
         v.phase += frames * step;
         if (v.phase < end) return false;
         if (!v.loop) return true;

@@ -4,6 +4,7 @@
 // the frame clock instead of an audio device, so "is playing" and waits on it
 // behave as with real output. Every start and stop goes to the trace.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,15 +46,26 @@ class Mixer {
     void Advance(double seconds);
     // Real output: fills `frames` frames of `out` (interleaved, `channels()` wide).
     void Mix(float* out, int frames);
+    // Real output: voices fade in over their first `frames` frames, and a
+    // stopped voice fades out over as many, so that no click is heard when a
+    // clip starts or stops. 0 (the default) mixes without ramps.
+    void SetRamp(int frames) { ramp_ = std::max(0, frames); }
 
   private:
     void AdvanceLocked(std::int64_t frames, float* out);
+    // Adds `frames` frames of `v` from where it is to `out`, faded in over
+    // its first ramp frames and, with `fadeOut`, faded out to silence.
+    void Render(const Voice& v, std::int64_t frames, float* out, bool fadeOut) const;
+    // Keeps the faded end of a voice that is being stopped, for the next Mix.
+    void FadeOutLocked(const Voice& v);
     int sampleRate_;
     int channels_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Voice>> voices_;
     std::uint64_t nextId_ = 1;
     double pendingFrames_ = 0;
+    int ramp_ = 0;
+    std::vector<float> tail_;  // the fading ends of stopped voices, still to be heard
 };
 
 class SoundSource : public Component {

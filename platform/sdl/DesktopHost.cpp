@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Input.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Audio buffers of 512 frames: about 12 ms at 44.1 kHz.
 constexpr int kAudioFrames = 512;
+// Voices fade in and out over 5 ms, so that starts and stops do not click.
+constexpr int kRampFrames = 220;
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
 }  // namespace
@@ -58,9 +61,17 @@ struct DesktopHost::Audio {
 std::unique_ptr<DesktopHost> DesktopHost::Open(RuntimeOptions options, ComponentRegistry& registry,
                                                const DesktopOptions& desktop, std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display to open a window on (") + SDL_GetError() +
+    // Without a display SDL falls back to drawing nowhere; that counts as no
+    // display unless SDL_VIDEODRIVER asked for it.
+    const bool init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const char* driver = init ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool nowhere =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!init || (nowhere && !std::getenv("SDL_VIDEODRIVER"))) {
+        error = std::string("no display to open a window on (") +
+                (init ? "DISPLAY and WAYLAND_DISPLAY are unset" : SDL_GetError()) +
                 "); run without one with `animals --tour` or `animals --headless --script FILE`";
+        if (init) SDL_Quit();
         return nullptr;
     }
     auto window = std::make_unique<Window>();
@@ -72,9 +83,9 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(RuntimeOptions options, Component
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 1);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window->window = SDL_CreateWindow(desktop.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, desktop.width, desktop.height,
-                                          flags);
+        window->window =
+            SDL_CreateWindow(desktop.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             desktop.width, desktop.height, flags);
         if (!window->window) continue;
         window->context = SDL_GL_CreateContext(window->window);
         if (window->context) {
@@ -145,10 +156,11 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
         if (!renderer_->LoadFont(kFallbackFont, error))
             log.Error("no font for text: " + error + " (install fonts-dejavu-core)");
     }
-    log.Info(std::string("window: ") + (window_->gles ? "OpenGL ES 2.0" : "OpenGL 2.1") +
-             " on " + reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)));
+    log.Info(std::string("window: ") + (window_->gles ? "OpenGL ES 2.0" : "OpenGL 2.1") + " on " +
+             reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)));
     if (audio_) {
         SDL_LockAudioDevice(audio_->device);
+        runtime_->mixer().SetRamp(kRampFrames);
         audio_->mixer = &runtime_->mixer();
         SDL_UnlockAudioDevice(audio_->device);
         SDL_PauseAudioDevice(audio_->device, 0);
@@ -205,8 +217,7 @@ void DesktopHost::Handle(const SDL_Event& event) {
             if (event.key.repeat) break;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
                 input.QueueKey(Key::Back);
-            else if (key == SDLK_F11 ||
-                     (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))
+            else if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))
                 SetFullscreen(!(SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN));
             break;
         }
@@ -231,9 +242,9 @@ void DesktopHost::Handle(const SDL_Event& event) {
             const bool down = event.type == SDL_FINGERDOWN;
             const int id = TouchPointer(event.tfinger.fingerId, down);
             if (id < 0) break;
-            const Vector2 at =
-                WindowToDesign({event.tfinger.x * input_.window.x, event.tfinger.y * input_.window.y});
-            input.Queue({down                               ? PointerAction::Kind::Down
+            const Vector2 at = WindowToDesign(
+                {event.tfinger.x * input_.window.x, event.tfinger.y * input_.window.y});
+            input.Queue({down                             ? PointerAction::Kind::Down
                          : event.type == SDL_FINGERMOTION ? PointerAction::Kind::Move
                                                           : PointerAction::Kind::Up,
                          id, at});

@@ -172,10 +172,15 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2
-                                        : (lead >> 3) == 30 ? 3 : -1;
-        std::uint32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1Fu : extra == 2 ? lead & 0x0Fu
-                                                                                     : lead & 0x07u;
+        const int extra = lead < 0x80         ? 0
+                          : (lead >> 5) == 6  ? 1
+                          : (lead >> 4) == 14 ? 2
+                          : (lead >> 3) == 30 ? 3
+                                              : -1;
+        std::uint32_t cp = extra == 0   ? lead
+                           : extra == 1 ? lead & 0x1Fu
+                           : extra == 2 ? lead & 0x0Fu
+                                        : lead & 0x07u;
         bool ok = extra >= 0 && i + std::size_t(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(text[i + std::size_t(k)]);

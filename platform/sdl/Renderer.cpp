@@ -98,7 +98,8 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     // GLSL ES 1.00 needs a float precision; GLSL 1.20 (desktop GL 2.1) knows none.
-    const std::string prefix = gles_ ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
+    const std::string prefix =
+        gles_ ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
     GLuint vs = Compile(gl_, GL_VERTEX_SHADER, prefix + kVertexShader, error);
     if (!vs) return false;
     GLuint fs = Compile(gl_, GL_FRAGMENT_SHADER, prefix + kFragmentShader, error);
@@ -267,7 +268,8 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
     if (!hasFont_ || text.empty() || color.a <= 0 || size <= 0) return;
     const std::vector<Font::Line> lines = font_.Wrap(text, size, rect.width);
     // Glyphs are rendered at the size they appear on screen.
-    const float screenScale = view_.scale * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c));
+    const float screenScale =
+        view_.scale * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c));
     const int pixels = GlyphPixels(size * screenScale);
     const float k = size / float(pixels);  // local units per glyph pixel
 
@@ -298,7 +300,7 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
         const float baseline = top - font_.Ascent(size) - lineHeight * float(l);
         float pen = align == TextAlign::Left    ? rect.x
                     : align == TextAlign::Right ? rect.x + rect.width - line.width
-                                                     : rect.x + (rect.width - line.width) / 2;
+                                                : rect.x + (rect.width - line.width) / 2;
         for (std::size_t i = 0; i < line.codepoints.size(); ++i) {
             const Font::Glyph* g = glyphs[next++];
             const std::uint32_t cp = line.codepoints[i];
@@ -329,8 +331,8 @@ void Renderer::DrawToasts(const std::vector<std::string>& texts) {
                        height + 2 * kPad};
         Use(white_);
         Quad({}, box, {0, 0}, {1, 1}, {0.15f, 0.15f, 0.15f, 0.85f});
-        DrawText(*it, {box.x + kPad, box.y + kPad, width, height}, kSize, TextAlign::Center,
-                 {}, Color::White());
+        DrawText(*it, {box.x + kPad, box.y + kPad, width, height}, kSize, TextAlign::Center, {},
+                 Color::White());
         bottom += box.height + kGap;
     }
 }
@@ -431,8 +433,7 @@ void Renderer::Upload(Texture& t, const Picture& picture) {
                                              std::size_t(x * step)) *
                                             4],
                             4, &small[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       small.data());
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, small.data());
     }
 }
 

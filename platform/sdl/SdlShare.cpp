@@ -26,8 +26,7 @@ std::filesystem::path Home() {
 std::filesystem::path UserPicturesDirectory() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path dirs =
-        (config && *config ? std::filesystem::path(config) : Home() / ".config") /
-        "user-dirs.dirs";
+        (config && *config ? std::filesystem::path(config) : Home() / ".config") / "user-dirs.dirs";
     std::ifstream in(dirs);
     std::string line;
     const std::string key = "XDG_PICTURES_DIR=\"";
@@ -58,8 +57,8 @@ void SdlShare::Share(ShareRequest request) {
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
         const std::filesystem::path file =
-            picturesDirectory / ("Animals-" + std::string(stamp) + "-" +
-                                 std::to_string(++saved_) + ".png");
+            picturesDirectory /
+            ("Animals-" + std::string(stamp) + "-" + std::to_string(++saved_) + ".png");
         std::error_code ignored;
         std::filesystem::create_directories(picturesDirectory, ignored);
         if (WritePng(file, screenshot->width, screenshot->height, screenshot->pixels))
@@ -70,7 +69,8 @@ void SdlShare::Share(ShareRequest request) {
     std::string clip = request.text;
     if (!request.address.empty()) clip += (clip.empty() ? "" : "\n") + request.address;
     if (!clip.empty() && SDL_SetClipboardText(clip.c_str()) == 0)
-        message += message.empty() ? "Text copied to the clipboard" : "; text copied to the clipboard";
+        message +=
+            message.empty() ? "Text copied to the clipboard" : "; text copied to the clipboard";
     if (!message.empty()) ShowToast(message, ToastLength::Long);
     if (request.onFinished)
         request.onFinished(message.empty() ? ShareResult::NotShared : ShareResult::Shared,
@@ -81,8 +81,7 @@ void SdlShare::ShowToast(const std::string& text, ToastLength length) {
     if (trace_)
         trace_->Record(
             "toast", {{"text", text}, {"length", length == ToastLength::Long ? "long" : "short"}});
-    toasts_.push_back(
-        {text, length == ToastLength::Long ? kLongToastSeconds : kShortToastSeconds});
+    toasts_.push_back({text, length == ToastLength::Long ? kLongToastSeconds : kShortToastSeconds});
 }
 
 void SdlShare::Advance(double seconds) {

@@ -15,15 +15,14 @@ inline constexpr Vector2 kDesignLandscape{1920, 1080};
 
 // The design size for a window: portrait when it is taller than wide.
 inline Vector2 DesignSizeFor(Vector2 window) {
-    return window.y > window.x ? Vector2{kDesignLandscape.y, kDesignLandscape.x}
-                               : kDesignLandscape;
+    return window.y > window.x ? Vector2{kDesignLandscape.y, kDesignLandscape.x} : kDesignLandscape;
 }
 
 struct Viewport {
     Vector2 design = kDesignLandscape;
     Vector2 window = kDesignLandscape;
-    float scale = 1;   // window units per design unit
-    Vector2 offset;    // the design area's top-left corner in the window
+    float scale = 1;  // window units per design unit
+    Vector2 offset;   // the design area's top-left corner in the window
 
     static Viewport Fit(Vector2 design, Vector2 window) {
         Viewport v;

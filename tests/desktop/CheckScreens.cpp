@@ -1,0 +1,156 @@
+// Checks the screenshots of menus.script, taken in a 1280x800 window: the
+// 1920x1080 design space shows as 1280x720 between bars 40 pixels high.
+//
+//   check-screens DIR
+//
+// Prints each failed check and exits 1 when any failed.
+
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    Rgb At(int x, int y) const {
+        const unsigned char* p =
+            &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+        return {double(p[0]), double(p[1]), double(p[2])};
+    }
+};
+
+bool Load(const std::string& file, Shot& shot) {
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3);
+    if (!data) return false;
+    shot.pixels.assign(data, data + std::size_t(shot.width) * std::size_t(shot.height) * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+// A design point (y up from the bottom of 1920x1080) in the window's pixels.
+constexpr double kScale = 1280.0 / 1920.0;
+constexpr int kBar = 40;
+int WindowX(double x) {
+    return int(std::lround(x * kScale));
+}
+int WindowY(double y) {
+    return kBar + int(std::lround((1080 - y) * kScale));
+}
+
+// The mean colour of a design rectangle given by its centre and size.
+Rgb Mean(const Shot& shot, double cx, double cy, double w, double h) {
+    Rgb sum;
+    int n = 0;
+    for (int y = WindowY(cy + h / 2); y <= WindowY(cy - h / 2); ++y)
+        for (int x = WindowX(cx - w / 2); x <= WindowX(cx + w / 2); ++x) {
+            Rgb c = shot.At(x, y);
+            sum.r += c.r;
+            sum.g += c.g;
+            sum.b += c.b;
+            ++n;
+        }
+    return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+// The share of the bar's middle row that is filled: the overlay and the bar's
+// frame are blue (more blue than green), the fill is yellow and green.
+double FilledShare(const Shot& shot) {
+    const int y = WindowY(540 - 40);
+    const int left = WindowX(960 - 450), right = WindowX(960 + 450);
+    int filled = 0;
+    for (int x = left; x <= right; ++x) {
+        Rgb c = shot.At(x, y);
+        if (c.g > c.b + 30) ++filled;
+    }
+    return double(filled) / double(right - left + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: check-screens DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    int failures = 0;
+    auto check = [&](bool ok, const std::string& what) {
+        if (!ok) {
+            std::printf("FAILED: %s\n", what.c_str());
+            ++failures;
+        }
+    };
+    const char* names[] = {"menu", "loading-early", "loading-late", "animals", "dialog"};
+    std::vector<Shot> shots(std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const std::string file = dir + "/" + names[i] + ".png";
+        if (!Load(file, shots[i]) || shots[i].width != 1280 || shots[i].height != 800) {
+            std::printf("FAILED: %s is missing or not 1280x800\n", file.c_str());
+            return 1;
+        }
+    }
+    const Shot &menu = shots[0], &early = shots[1], &late = shots[2], &animals = shots[3],
+               &dialog = shots[4];
+
+    // Not blank: the design area has many colours and the bars are black.
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        std::vector<bool> seen(1 << 12);
+        int colours = 0;
+        for (int y = kBar; y < 800 - kBar; y += 3)
+            for (int x = 0; x < 1280; x += 3) {
+                Rgb c = shots[i].At(x, y);
+                int key = (int(c.r) >> 4) << 8 | (int(c.g) >> 4) << 4 | (int(c.b) >> 4);
+                if (!seen[std::size_t(key)]) ++colours;
+                seen[std::size_t(key)] = true;
+            }
+        const bool flat = i == 1 || i == 2;  // the loading overlay is mostly one colour
+        check(colours >= (flat ? 3 : 20),
+              std::string(names[i]) + " has " + std::to_string(colours) + " colours");
+        Rgb top = shots[i].At(640, 10), bottom = shots[i].At(640, 790);
+        check(top.r + top.g + top.b < 10 && bottom.r + bottom.g + bottom.b < 10,
+              std::string(names[i]) + ": the letterbox bars are not black");
+    }
+
+    // The main menu's exit button (red, top right) and music button (blue).
+    Rgb exit = Mean(menu, 1920 - 80, 1080 - 90, 60, 60);
+    check(exit.r > exit.g + 40 && exit.r > exit.b + 40, "menu: the exit button is not red");
+    Rgb music = Mean(menu, 1920 - 350, 1080 - 90, 60, 60);
+    check(music.b > music.r + 40, "menu: the music button is not blue");
+
+    // The loading overlay (#2F6E9E) covers the screen, and its bar fills.
+    Rgb overlay = Mean(early, 200, 200, 100, 100);
+    check(std::abs(overlay.r - 0x2F) < 8 && std::abs(overlay.g - 0x6E) < 8 &&
+              std::abs(overlay.b - 0x9E) < 8,
+          "loading: the overlay's colour is not #2F6E9E");
+    const double earlyShare = FilledShare(early), lateShare = FilledShare(late);
+    check(earlyShare > 0.05 && earlyShare < 0.5,
+          "loading: the early bar is " + std::to_string(earlyShare) + " filled");
+    check(lateShare > earlyShare + 0.2, "loading: the bar does not fill (" +
+                                            std::to_string(earlyShare) + " then " +
+                                            std::to_string(lateShare) + ")");
+
+    // The animal screen is not the menu.
+    Rgb a = Mean(animals, 960, 540, 1900, 1060), m = Mean(menu, 960, 540, 1900, 1060);
+    check(std::abs(a.r - m.r) + std::abs(a.g - m.g) + std::abs(a.b - m.b) > 6,
+          "animals: looks like the main menu");
+
+    // The exit dialog: yes is green on the left, no is red on the right.
+    Rgb yes = Mean(dialog, 960 - 180 - 90, 540 - 110, 60, 60);
+    Rgb no = Mean(dialog, 960 + 180 - 90, 540 - 110, 60, 60);
+    check(yes.g > yes.r + 20 && yes.g > yes.b + 20, "dialog: the yes button is not green");
+    check(no.r > no.g + 30 && no.r > no.b + 30, "dialog: the no button is not red");
+
+    if (failures == 0) std::printf("all screenshots look right\n");
+    return failures == 0 ? 0 : 1;
+}

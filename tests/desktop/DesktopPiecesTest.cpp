@@ -1,0 +1,144 @@
+// The parts of the desktop backend that need no window: the design space in
+// a window, text wrapping and the mixer's ramps for real output.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/Sound.h"
+#include "platform/sdl/Font.h"
+#include "platform/sdl/Viewport.h"
+
+namespace {
+
+using rt::Vector2;
+
+TEST(Viewport, FitsTheDesignSpaceAndMapsPointsBack) {
+    struct Case {
+        Vector2 window;
+        Vector2 design;
+        float scale;
+        Vector2 offset;
+    };
+    for (const Case c :
+         {Case{{1280, 800}, {1920, 1080}, 2.0f / 3, {0, 40}},
+          Case{{1920, 1080}, {1920, 1080}, 1, {0, 0}}, Case{{2000, 1080}, {1920, 1080}, 1, {40, 0}},
+          Case{{800, 1280}, {1080, 1920}, 2.0f / 3, {40, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+        EXPECT_EQ(rt::DesignSizeFor(c.window), c.design);
+        rt::Viewport v = rt::Viewport::Fit(c.design, c.window);
+        EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_NEAR(v.offset.x, c.offset.x, 1e-3);
+        EXPECT_NEAR(v.offset.y, c.offset.y, 1e-3);
+        // The design area's top-left corner is the design point (0, height).
+        Vector2 topLeft = v.ToDesign(c.offset);
+        EXPECT_NEAR(topLeft.x, 0, 1e-3);
+        EXPECT_NEAR(topLeft.y, c.design.y, 1e-3);
+        Vector2 bottomRight = v.ToDesign(c.offset + c.design * c.scale);
+        EXPECT_NEAR(bottomRight.x, c.design.x, 1e-2);
+        EXPECT_NEAR(bottomRight.y, 0, 1e-2);
+        // The GL area starts above the bottom bar.
+        rt::Rect area = v.AreaFromBottom();
+        EXPECT_NEAR(area.y, c.window.y - c.offset.y - c.design.y * c.scale, 1e-3);
+    }
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    EXPECT_EQ(rt::DecodeUtf8("Zebra"), (std::vector<std::uint32_t>{'Z', 'e', 'b', 'r', 'a'}));
+    EXPECT_EQ(rt::DecodeUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xBB"),
+              (std::vector<std::uint32_t>{0xE9, 0x20AC, 0x1F43B}));
+    // A cut sequence and a stray continuation byte.
+    EXPECT_EQ(rt::DecodeUtf8("a\xE2\x82"), (std::vector<std::uint32_t>{'a', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(rt::DecodeUtf8("\x80z"), (std::vector<std::uint32_t>{0xFFFD, 'z'}));
+}
+
+class FontTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (!std::filesystem::exists(file)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        std::string error;
+        ASSERT_TRUE(font.Load(file, error)) << error;
+    }
+    std::vector<std::string> Lines(const std::string& text, float width) {
+        std::vector<std::string> out;
+        for (auto& line : font.Wrap(text, 32, width)) {
+            std::string s;
+            for (auto cp : line.codepoints) s += char(cp);
+            out.push_back(s);
+        }
+        return out;
+    }
+    rt::Font font;
+};
+
+TEST_F(FontTest, WrapsAtSpacesLineBreaksAndInsideLongWords) {
+    const float word = font.Wrap("Giraffe", 32, 1e6)[0].width;
+    EXPECT_EQ(Lines("Giraffe", 1e6), (std::vector<std::string>{"Giraffe"}));
+    EXPECT_EQ(Lines("Giraffe Zebra", word * 1.2f), (std::vector<std::string>{"Giraffe", "Zebra"}));
+    EXPECT_EQ(Lines("Lion\nTiger", 1e6), (std::vector<std::string>{"Lion", "Tiger"}));
+    EXPECT_EQ(Lines("", 100), (std::vector<std::string>{""}));
+    // A word wider than the line is broken where it no longer fits.
+    std::vector<std::string> broken = Lines("Giraffe", word / 2);
+    ASSERT_GE(broken.size(), 2u);
+    std::string joined;
+    for (auto& part : broken) {
+        EXPECT_LE(font.Wrap(part, 32, 1e6)[0].width, word / 2 + 1e-3) << part;
+        joined += part;
+    }
+    EXPECT_EQ(joined, "Giraffe");
+}
+
+TEST_F(FontTest, GlyphsGoIntoTheAtlasUntilItIsFull) {
+    const rt::Font::Glyph* a = font.Get('A', 64);
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->width, 20);
+    EXPECT_EQ(font.Get('A', 64), a);  // kept, not rendered again
+    // The same glyph at a size after size fills the atlas; clearing makes room.
+    int size = 8;
+    while (font.Get('W', size) && size < 10000) size += 1;
+    EXPECT_LT(size, 10000);
+    font.ClearAtlas();
+    EXPECT_NE(font.Get('W', size), nullptr);
+}
+
+// A constant clip at full level, so mixed samples show the envelope.
+rt::SoundClip Level(int frames) {
+    rt::SoundClip clip;
+    clip.name = "level";
+    clip.samples.assign(std::size_t(frames), 1.0f);
+    return clip;
+}
+
+TEST(MixerRamp, VoicesFadeInAndStoppedVoicesFadeOut) {
+    rt::Mixer mixer(44100, 1);
+    mixer.SetRamp(4);
+    rt::SoundClip clip = Level(1000);
+    auto voice = mixer.Start(nullptr, &clip, 1.0f, false);
+    std::vector<float> out(6);
+    mixer.Mix(out.data(), 6);
+    const std::vector<float> fadeIn{0.25f, 0.5f, 0.75f, 1, 1, 1};
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], fadeIn[i]) << i;
+    EXPECT_TRUE(mixer.Stop(voice));
+    EXPECT_FALSE(mixer.IsPlaying(voice));  // stopped at once; only its sound fades
+    mixer.Mix(out.data(), 6);
+    const std::vector<float> fadeOut{0.8f, 0.6f, 0.4f, 0.2f, 0, 0};
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], fadeOut[i]) << i;
+}
+
+TEST(MixerRamp, WithoutARampStartsAndStopsAreExact) {
+    rt::Mixer mixer(44100, 1);
+    rt::SoundClip clip = Level(1000);
+    auto voice = mixer.Start(nullptr, &clip, 0.5f, false);
+    std::vector<float> out(2);
+    mixer.Mix(out.data(), 2);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    mixer.Stop(voice);
+    mixer.Mix(out.data(), 2);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+}
+
+}  // namespace
