@@ -23,6 +23,12 @@ struct ShareRequest {
     std::function<void(ShareResult, const std::string& target)> onFinished;
 };
 
+class Trace;
+
+// What every backend writes to the trace for a share and a toast.
+void RecordShare(Trace& trace, const ShareRequest& request);
+void RecordToast(Trace& trace, const std::string& text, ToastLength length);
+
 class ShareService {
   public:
     virtual ~ShareService() = default;

@@ -7,21 +7,14 @@ namespace rt {
 
 void HeadlessShare::Share(ShareRequest request) {
     const Picture* screenshot = request.screenshot;
-    if (trace_)
-        trace_->Record("share", {{"text", request.text},
-                                 {"address", request.address},
-                                 {"screenshot", screenshot ? nlohmann::json(screenshot->name)
-                                                           : nlohmann::json(nullptr)},
-                                 {"excluded", request.excludedTargets}});
+    if (trace_) RecordShare(*trace_, request);
     shares_.push_back({request.text, request.address, screenshot ? screenshot->name : "",
                        request.excludedTargets});
     if (request.onFinished) request.onFinished(ShareResult::Shared, "headless");
 }
 
 void HeadlessShare::ShowToast(const std::string& text, ToastLength length) {
-    if (trace_)
-        trace_->Record(
-            "toast", {{"text", text}, {"length", length == ToastLength::Long ? "long" : "short"}});
+    if (trace_) RecordToast(*trace_, text, length);
     toasts_.push_back({text, length});
 }
 

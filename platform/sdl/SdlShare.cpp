@@ -43,12 +43,7 @@ SdlShare::SdlShare() : picturesDirectory(UserPicturesDirectory()) {}
 
 void SdlShare::Share(ShareRequest request) {
     const Picture* screenshot = request.screenshot;
-    if (trace_)
-        trace_->Record("share", {{"text", request.text},
-                                 {"address", request.address},
-                                 {"screenshot", screenshot ? nlohmann::json(screenshot->name)
-                                                           : nlohmann::json(nullptr)},
-                                 {"excluded", request.excludedTargets}});
+    if (trace_) RecordShare(*trace_, request);
     std::string message;
     if (screenshot) {
         char stamp[32] = "";
@@ -78,9 +73,7 @@ void SdlShare::Share(ShareRequest request) {
 }
 
 void SdlShare::ShowToast(const std::string& text, ToastLength length) {
-    if (trace_)
-        trace_->Record(
-            "toast", {{"text", text}, {"length", length == ToastLength::Long ? "long" : "short"}});
+    if (trace_) RecordToast(*trace_, text, length);
     toasts_.push_back({text, length == ToastLength::Long ? kLongToastSeconds : kShortToastSeconds});
 }
 
