@@ -113,6 +113,9 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// A condition written inside the co_await expression should capture by
+// reference (the routine's own locals outlive the wait): g++ 12 destroys the
+// by-value captures of a lambda temporary in a co_await expression twice.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;

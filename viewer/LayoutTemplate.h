@@ -17,7 +17,6 @@ class SceneObject;
 class LayoutTemplate {
   public:
     const rt::Template* get() const { return template_; }
-    explicit operator bool() const { return template_ != nullptr; }
 
     // Reads a store path or an object; false for any other value.
     bool Read(const rt::json& value, rt::LayoutContext& ctx);

@@ -77,8 +77,6 @@ std::ostream& operator<<(std::ostream& out, const Heard& heard) {
     return out << heard.clip << "@" << heard.frame;
 }
 
-ViewerFixture::ViewerFixture() = default;
-
 void ViewerFixture::SetUp() {
     Utility::AnimalCategorySelectedMainMenu = Category::Wild;
     Utility::AnimalNameSelectedToView.clear();

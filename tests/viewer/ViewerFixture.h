@@ -34,7 +34,6 @@ class ViewerFixture : public ::testing::Test {
 
     TestRuntime app;
 
-    ViewerFixture();
     void SetUp() override;
 
     rt::Runtime& runtime() { return app.runtime(); }
