@@ -51,3 +51,7 @@ cp "$text_font" "$out/Fonts/Main.otf"
 # The drawing screen's videos ("Videos/Drawing"), drawn from the pictures
 # above; remade only when the script, those pictures or ffmpeg change.
 python3 "$top/tools/content/media/make-videos.py" "$out"
+
+# The 3D view's cat ("Models/Cat"): a low-poly glTF model with its
+# animations, made by our own script; remade only when the script changes.
+python3 "$top/tools/content/media/make-model.py" "$out"
