@@ -16,6 +16,7 @@
 #include "menus/ScreenPlaceholder.h"
 #include "platform/Animation.h"
 #include "platform/Layout.h"
+#include "platform/ModelView.h"
 #include "platform/SnapScroller.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
@@ -58,6 +59,8 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     // Runtime: animation and trigger areas.
     registry.Register<rt::AnimationController>("AnimationController");
     registry.Register<rt::TriggerArea>("TriggerArea");
+    // Runtime: 3D models.
+    registry.Register<rt::ModelView>("ModelView");
     // Foundation.
     registry.Register<SceneLoading>("SceneLoading");
     registry.Register<BGMusic>("BGMusic");

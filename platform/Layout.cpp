@@ -172,6 +172,11 @@ bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx) {
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadTemplate(p); },
         "template");
 }
+bool ReadValue(const json& v, const Model*& out, LayoutContext& ctx) {
+    return ReadAsset(
+        v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadModel(p); },
+        "model");
+}
 
 bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx) {
     if (v.is_null()) return true;

@@ -20,7 +20,7 @@
 //
 // Field values are read by the field's type: numbers, texts, booleans,
 // colours ("#RRGGBB" or [r, g, b, a]), points ([x, y]), lists, asset paths
-// (a picture, sound, text, video or template path of the store), object
+// (a picture, sound, text, video, template or model path of the store), object
 // references (an object path, resolved after the whole layout is built) and
 // events: a list of bindings
 //   { "target": PATH, "component": TYPE, "handler": NAME, "argument": VALUE }
@@ -51,6 +51,7 @@ class Log;
 class ResourceStore;
 class SceneObject;
 class SceneTree;
+struct Model;
 struct Picture;
 struct SoundClip;
 struct TextAsset;
@@ -111,6 +112,7 @@ bool ReadValue(const json& v, const SoundClip*& out, LayoutContext& ctx);
 bool ReadValue(const json& v, const TextAsset*& out, LayoutContext& ctx);
 bool ReadValue(const json& v, const VideoClip*& out, LayoutContext& ctx);
 bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, const Model*& out, LayoutContext& ctx);
 bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx);
 template <class T>
 bool ReadValue(const json& v, std::vector<T>& out, LayoutContext& ctx) {

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/Model.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -28,6 +29,7 @@ const std::vector<std::string> kSoundExtensions = {".ogg", ".wav"};
 const std::vector<std::string> kTextExtensions = {".txt", ".json", ".md"};
 const std::vector<std::string> kVideoExtensions = {".mp4", ".webm", ".ogv", ".mjpeg", ".avi"};
 const std::vector<std::string> kTemplateExtensions = {".json"};
+const std::vector<std::string> kModelExtensions = {".gltf", ".glb"};
 
 // Pictures larger than this on either side are taken as corrupt rather than
 // decoded into gigabytes of pixels.
@@ -244,6 +246,7 @@ struct ResourceStore::Cache {
     std::map<std::string, std::unique_ptr<TextAsset>, std::less<>> texts;
     std::map<std::string, std::unique_ptr<VideoClip>, std::less<>> videos;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
+    std::map<std::string, std::unique_ptr<Model>, std::less<>> models;
 };
 
 namespace {
@@ -354,6 +357,23 @@ const Template* ResourceStore::LoadTemplate(std::string_view path) {
                 return std::nullopt;
             }
         }));
+}
+
+const Model* ResourceStore::LoadModel(std::string_view path) {
+    return LoadCached(*this, log_, cache_->models, path, kModelExtensions, "model",
+                      [this](const fs::path& file, std::string& what) -> std::optional<Model> {
+                          auto bytes = ReadFile(file);
+                          if (!bytes) {
+                              what = "cannot read the file";
+                              return std::nullopt;
+                          }
+                          // Buffer files are named relative to the model's folder.
+                          auto readBeside = [&](const std::string& relative) {
+                              auto beside = ConfinedTo(file.parent_path() / relative, root_);
+                              return beside ? ReadFile(*beside) : std::nullopt;
+                          };
+                          return DecodeModel(*bytes, readBeside, what);
+                      });
 }
 
 namespace {

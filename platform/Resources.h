@@ -1,5 +1,6 @@
 #pragma once
-// The asset store: pictures, sounds, texts, videos and layout templates,
+// The asset store: pictures, sounds, texts, videos, layout templates and 3D
+// models,
 // addressed by slash paths without extension relative to the content root
 // ("Images/Search/Letter_01"). Loaded assets are cached and owned by the
 // store for its whole life; callers keep plain pointers. Paths are confined
@@ -21,6 +22,7 @@
 namespace rt {
 
 class Log;
+struct Model;
 
 // A decoded picture: 8-bit RGBA pixels, the top row first.
 struct Picture {
@@ -72,6 +74,8 @@ class ResourceStore {
     const TextAsset* LoadText(std::string_view path);
     const VideoClip* LoadVideo(std::string_view path);
     const Template* LoadTemplate(std::string_view path);
+    // A .gltf or .glb model; the files its buffers name must lie inside the root too.
+    const Model* LoadModel(std::string_view path);
 
     // Every asset of one kind directly in `folder`, in name order.
     std::vector<const Picture*> LoadAllPictures(std::string_view folder);

@@ -83,6 +83,7 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(RuntimeOptions options, Component
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 1);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);  // 3D models draw with a depth buffer
         window->window =
             SDL_CreateWindow(desktop.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              desktop.width, desktop.height, flags);

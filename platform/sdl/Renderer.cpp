@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/Model.h"
+#include "platform/ModelView.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/ui/ControlGroup.h"
@@ -40,6 +42,40 @@ void main() {
 }
 )";
 
+// Models: the vertices arrive placed on the CPU; the light is worked out for
+// each pixel from the normal, towards the light (u_light.xyz) with a share
+// of ambient light (u_light.w). Model colours are linear light, as the files
+// give them; the lit colour is gamma-encoded for the screen.
+constexpr const char* kModelVertexShader = R"(
+attribute vec3 a_position;
+attribute vec3 a_normal;
+attribute vec4 a_color;
+uniform vec4 u_view;
+varying vec3 v_normal;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position.xy * u_view.xy + u_view.zw, a_position.z, 1.0);
+    v_normal = a_normal;
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kModelFragmentShader = R"(
+uniform vec4 u_light;
+varying vec3 v_normal;
+varying vec4 v_color;
+void main() {
+    float len = length(v_normal);
+    vec3 n = len > 0.0 ? v_normal / len : vec3(0.0, 0.0, 1.0);
+    float lit = u_light.w + (1.0 - u_light.w) * max(dot(n, u_light.xyz), 0.0);
+    gl_FragColor = vec4(pow(v_color.rgb * lit, vec3(1.0 / 2.2)), v_color.a);
+}
+)";
+
+// The light comes from the upper left, mostly from in front of the screen.
+constexpr float kLight[3] = {-0.3f, 0.45f, 0.84f};
+constexpr float kAmbient = 0.35f;
+
 // Textures not drawn for this many frames are let go.
 constexpr long kUnusedFrames = 600;
 
@@ -62,6 +98,36 @@ GLuint Compile(Gl& gl, GLenum kind, const std::string& source, std::string& erro
         return 0;
     }
     return shader;
+}
+
+// A program from two shaders, its attributes bound to locations 0, 1, 2 in
+// the order given; 0 with the reason in `error` when it fails.
+GLuint MakeProgram(Gl& gl, const std::string& prefix, const char* vertex, const char* fragment,
+                   const char* const (&attributes)[3], std::string& error) {
+    GLuint vs = Compile(gl, GL_VERTEX_SHADER, prefix + vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, prefix + fragment, error);
+    if (!fs) {
+        gl.DeleteShader(vs);
+        return 0;
+    }
+    GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vs);
+    gl.AttachShader(program, fs);
+    for (GLuint i = 0; i < 3; ++i) gl.BindAttribLocation(program, i, attributes[i]);
+    gl.LinkProgram(program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint linked = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("the shaders do not link: ") + log;
+        gl.DeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 GLuint NewTexture(Gl& gl) {
@@ -94,38 +160,23 @@ Renderer::~Renderer() {
     if (atlas_) gl_.DeleteTextures(1, &atlas_);
     if (buffer_) gl_.DeleteBuffers(1, &buffer_);
     if (program_) gl_.DeleteProgram(program_);
+    if (modelProgram_) gl_.DeleteProgram(modelProgram_);
 }
 
 bool Renderer::Init(std::string& error) {
     // GLSL ES 1.00 needs a float precision; GLSL 1.20 (desktop GL 2.1) knows none.
     const std::string prefix =
         gles_ ? "#version 100\nprecision mediump float;\n" : "#version 120\n";
-    GLuint vs = Compile(gl_, GL_VERTEX_SHADER, prefix + kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = Compile(gl_, GL_FRAGMENT_SHADER, prefix + kFragmentShader, error);
-    if (!fs) {
-        gl_.DeleteShader(vs);
-        return false;
-    }
-    program_ = gl_.CreateProgram();
-    gl_.AttachShader(program_, vs);
-    gl_.AttachShader(program_, fs);
-    gl_.BindAttribLocation(program_, 0, "a_position");
-    gl_.BindAttribLocation(program_, 1, "a_texcoord");
-    gl_.BindAttribLocation(program_, 2, "a_color");
-    gl_.LinkProgram(program_);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the shaders do not link: ") + log;
-        return false;
-    }
+    program_ = MakeProgram(gl_, prefix, kVertexShader, kFragmentShader,
+                           {"a_position", "a_texcoord", "a_color"}, error);
+    if (!program_) return false;
+    modelProgram_ = MakeProgram(gl_, prefix, kModelVertexShader, kModelFragmentShader,
+                                {"a_position", "a_normal", "a_color"}, error);
+    if (!modelProgram_) return false;
     viewUniform_ = gl_.GetUniformLocation(program_, "u_view");
     samplerUniform_ = gl_.GetUniformLocation(program_, "u_texture");
+    modelViewUniform_ = gl_.GetUniformLocation(modelProgram_, "u_view");
+    lightUniform_ = gl_.GetUniformLocation(modelProgram_, "u_light");
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.GenBuffers(1, &buffer_);
 
@@ -157,9 +208,13 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
                  GLsizei(std::lround(area.width)), GLsizei(std::lround(area.height)));
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const float sx = 2 / view.design.x, sy = 2 / view.design.y;
+    const float ox = -1 + 2 * shake.x / view.design.x, oy = -1 + 2 * shake.y / view.design.y;
+    gl_.UseProgram(modelProgram_);
+    gl_.Uniform4f(modelViewUniform_, sx, sy, ox, oy);
+    gl_.Uniform4f(lightUniform_, kLight[0], kLight[1], kLight[2], kAmbient);
     gl_.UseProgram(program_);
-    gl_.Uniform4f(viewUniform_, 2 / view.design.x, 2 / view.design.y,
-                  -1 + 2 * shake.x / view.design.x, -1 + 2 * shake.y / view.design.y);
+    gl_.Uniform4f(viewUniform_, sx, sy, ox, oy);
     gl_.Uniform1i(samplerUniform_, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -186,6 +241,8 @@ void Renderer::DrawObject(const SceneObject& object, float alpha) {
             DrawImage(*image, object, alpha);
         else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
             DrawRawImage(*raw, object, alpha);
+        else if (auto* model = dynamic_cast<const ModelView*>(c.get()))
+            DrawModel(*model, object, alpha);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
@@ -261,6 +318,78 @@ void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, fl
     const Rect& uv = image.uvRect;
     Quad(object.WorldMatrix(), object.LocalRect(), {uv.x, 1 - uv.y - uv.height},
          {uv.x + uv.width, 1 - uv.y}, color);
+}
+
+void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float alpha) {
+    const Model* model = view.model;
+    // The tint is written like every interface colour: linearised to meet the model's.
+    auto linear = [](float channel) { return std::pow(Clamp01(channel), 2.2f); };
+    const Color tint{linear(view.color.r), linear(view.color.g), linear(view.color.b),
+                     view.color.a * alpha};
+    if (!model || tint.a <= 0 || view.size <= 0) return;
+    const Vector3 lo = model->boundsMin, hi = model->boundsMax;
+    const Vector3 size = hi - lo;
+    // A model with no height (a flat one lying down) is sized by its largest side.
+    const float tall = size.y > 0 ? size.y : std::max(size.x, size.z);
+    if (!(tall > 0)) return;
+    const float k = view.size / tall;
+
+    // Model space to the object's local space, y up and z towards the viewer:
+    // the box's centre to the origin, scaled, turned by y and then tipped by x.
+    const Vector3 angles = object.localEulerAngles;
+    const Matrix4 turn =
+        Matrix4::Compose({}, Quaternion::AngleAxis(angles.x, {1, 0, 0}), {1, 1, 1}) *
+        Matrix4::Compose({}, Quaternion::AngleAxis(angles.y, {0, 1, 0}), {1, 1, 1});
+    const Matrix4 place = turn * Matrix4::Compose((lo + hi) * (-0.5f * k), {}, {k, k, k});
+    // Depth over twice the box's half diagonal leaves room for animated parts.
+    const float radius = 0.5f * k * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
+    const float depthScale = 1 / (2 * radius);
+    // The object's 2D transform places the points; normals take its inverse transpose.
+    const Affine2 m = object.WorldMatrix();
+    const Vector2 origin = object.LocalRect().center();
+    const float det = m.a * m.d - m.b * m.c;
+    if (det == 0) return;
+
+    modelVertices_.clear();
+    const std::vector<Matrix4> world = model->NodeMatrices(view.CurrentPose());
+    for (int n : model->shown) {
+        const ModelNode& node = model->nodes[std::size_t(n)];
+        if (node.mesh < 0) continue;
+        const Matrix4 toLocal = place * world[std::size_t(n)];
+        const Matrix4 normals = toLocal.NormalMatrix();
+        for (const ModelPrimitive& primitive : model->meshes[std::size_t(node.mesh)].primitives) {
+            const Color& base = primitive.baseColor;
+            const std::uint8_t r = Byte(base.r * tint.r), g = Byte(base.g * tint.g),
+                               b = Byte(base.b * tint.b), a = Byte(base.a * tint.a);
+            for (std::uint32_t i : primitive.indices) {
+                const Vector3 p = toLocal.ApplyPoint(primitive.positions[i]);
+                const Vector3 nl = normals.ApplyDirection(primitive.normals[i]);
+                const Vector2 s = m.Apply({origin.x + p.x, origin.y + p.y});
+                const float z = std::clamp(-p.z * depthScale, -0.999f, 0.999f);
+                modelVertices_.push_back({s.x, s.y, z, (m.d * nl.x - m.b * nl.y) / det,
+                                          (m.a * nl.y - m.c * nl.x) / det, nl.z, r, g, b, a});
+            }
+        }
+    }
+    if (modelVertices_.empty()) return;
+
+    // What was drawn before lies below the model.
+    Flush();
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.UseProgram(modelProgram_);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(modelVertices_.size() * sizeof(ModelVertex)),
+                   modelVertices_.data(), GL_STREAM_DRAW);
+    const auto stride = GLsizei(sizeof(ModelVertex));
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, x)));
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, nx)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, r)));
+    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(modelVertices_.size()));
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.UseProgram(program_);
 }
 
 void Renderer::DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,

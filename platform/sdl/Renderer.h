@@ -6,7 +6,10 @@
 // part and keep their picture's aspect when asked; raw images show their
 // texture again whenever its revision moves; text is set in the content's
 // font, wrapped to its rectangle. Quads share one vertex stream, flushed when
-// the texture changes.
+// the texture changes. A model view draws its model's triangles where the
+// tree walk meets it, in their own pass: placed and turned on the CPU, shown
+// with a flat (orthographic) projection, lit by one directional light with
+// ambient light, and hidden by a depth buffer cleared for each model.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +26,7 @@
 namespace rt {
 
 class Image;
+class ModelView;
 class RawImage;
 class SceneObject;
 class SceneTree;
@@ -62,6 +66,11 @@ class Renderer {
         float x, y, u, v;
         std::uint8_t r, g, b, a;
     };
+    struct ModelVertex {
+        float x, y, z;     // design units, and depth from -1 (near) to 1
+        float nx, ny, nz;  // the normal on screen, z towards the viewer
+        std::uint8_t r, g, b, a;
+    };
     struct Texture {
         GLuint id = 0;
         int width = 0, height = 0;
@@ -75,6 +84,7 @@ class Renderer {
     void DrawObject(const SceneObject& object, float alpha);
     void DrawImage(const Image& image, const SceneObject& object, float alpha);
     void DrawRawImage(const RawImage& image, const SceneObject& object, float alpha);
+    void DrawModel(const ModelView& view, const SceneObject& object, float alpha);
     void DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
                   const Affine2& matrix, Color color);
     // A rectangle of `matrix`'s local space, with the texture coordinates of
@@ -93,6 +103,9 @@ class Renderer {
     bool gles_;
     GLuint program_ = 0, buffer_ = 0, white_ = 0, atlas_ = 0;
     GLint viewUniform_ = -1, samplerUniform_ = -1;
+    GLuint modelProgram_ = 0;
+    GLint modelViewUniform_ = -1, lightUniform_ = -1;
+    std::vector<ModelVertex> modelVertices_;
     GLint maxTextureSize_ = 2048;
     Font font_;
     bool hasFont_ = false;

@@ -1,7 +1,9 @@
-// Checks the screenshots of menus.script, taken in a 1280x800 window: the
-// 1920x1080 design space shows as 1280x720 between bars 40 pixels high.
+// Checks the screenshots of menus.script, or with --model the one of
+// model.script, taken in a 1280x800 window: the 1920x1080 design space shows
+// as 1280x720 between bars 40 pixels high.
 //
 //   check-screens DIR
+//   check-screens --model DIR
 //
 // Prints each failed check and exits 1 when any failed.
 
@@ -76,14 +78,38 @@ double FilledShare(const Shot& shot) {
     return double(filled) / double(right - left + 1);
 }
 
+// The model view's orange cube (turned 30 degrees and tipped 20 towards the
+// viewer, 400 high at the centre) on #203040, with a green square drawn over
+// its lower left corner afterwards.
+void CheckModel(const Shot& shot, const std::function<void(bool, const std::string&)>& check) {
+    const Rgb background = Mean(shot, 300, 300, 40, 40);
+    check(std::abs(background.r - 0x20) < 8 && std::abs(background.g - 0x30) < 8 &&
+              std::abs(background.b - 0x40) < 8,
+          "model: the background is not #203040");
+    const Rgb centre = Mean(shot, 960, 540, 20, 20);
+    check(centre.r > centre.b + 60 && centre.r > background.r + 40,
+          "model: no orange cube at the centre");
+    // Three faces at three angles to the light: three shades.
+    auto light = [](const Rgb& c) { return c.r + c.g + c.b; };
+    const double top = light(Mean(shot, 1020, 740, 20, 20)), front = light(centre),
+                 left = light(Mean(shot, 700, 540, 20, 20));
+    check(top > left + 12 && left > front + 12,
+          "model: the faces are not lit from the upper left (top " + std::to_string(top) +
+              ", left " + std::to_string(left) + ", front " + std::to_string(front) + ")");
+    const Rgb badge = Mean(shot, 760, 340, 30, 30);
+    check(badge.g > badge.r + 40 && badge.g > badge.b + 40,
+          "model: the square drawn after the cube is not over it");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: check-screens DIR\n");
+    const bool model = argc == 3 && std::string(argv[1]) == "--model";
+    if (argc != 2 && !model) {
+        std::fprintf(stderr, "usage: check-screens [--model] DIR\n");
         return 2;
     }
-    const std::string dir = argv[1];
+    const std::string dir = argv[argc - 1];
     int failures = 0;
     auto check = [&](bool ok, const std::string& what) {
         if (!ok) {
@@ -91,6 +117,16 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+    if (model) {
+        Shot shot;
+        if (!Load(dir + "/model.png", shot) || shot.width != 1280 || shot.height != 800) {
+            std::printf("FAILED: %s/model.png is missing or not 1280x800\n", dir.c_str());
+            return 1;
+        }
+        CheckModel(shot, check);
+        if (failures == 0) std::printf("the model looks right\n");
+        return failures == 0 ? 0 : 1;
+    }
     const char* names[] = {"menu", "loading-early", "loading-late", "animals", "dialog"};
     std::vector<Shot> shots(std::size(names));
     for (std::size_t i = 0; i < std::size(names); ++i) {
