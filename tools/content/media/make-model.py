@@ -40,8 +40,10 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import recipe  # noqa: E402  (tools/content/recipe.py)
+
 TARGET = "Models/Cat.gltf"
-STAMP = ".recipe-stamp"
 NAME = "Cat"
 # Key rate of the sampled animation curves, keys a second.
 KEY_RATE = 24
@@ -809,10 +811,8 @@ def main():
     parser.add_argument("--force", action="store_true")
     args = parser.parse_args()
     target = args.root / TARGET
-    stamp = target.parent / STAMP
     digest = hashlib.sha256(Path(__file__).read_bytes()).hexdigest()
-    if not args.force and target.is_file() and stamp.is_file() \
-            and stamp.read_text().strip() == digest:
+    if not args.force and target.is_file() and recipe.is_current(target.parent, digest):
         print("model: up to date")
         return
     text = json.dumps(build(), separators=(",", ":")) + "\n"
@@ -826,7 +826,7 @@ def main():
         out.write(text)
     os.chmod(temporary, 0o644)
     os.replace(temporary, target)
-    stamp.write_text(digest + "\n")
+    recipe.write_stamp(target.parent, digest)
     print(f"model: {target} ({len(text) / 1e3:.0f} kB, {len(ANIMATIONS)} animations)")
 
 

@@ -25,8 +25,10 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import recipe  # noqa: E402  (tools/content/recipe.py)
+
 FOLDER = "Videos/Drawing"
-STAMP = ".recipe-stamp"
 SIZE = 480
 FPS = 24
 # Seconds: the outline sweep, the colour fill, and the finished picture.
@@ -108,8 +110,7 @@ def main():
             sys.exit(f"make-videos: {args.root / path} is missing (make the pictures first)")
     target = args.root / FOLDER
     digest = recipe_hash(args.root)
-    stamp = target / STAMP
-    if not args.force and stamp.is_file() and stamp.read_text().strip() == digest:
+    if not args.force and recipe.is_current(target, digest):
         print("videos: up to date")
         return
     target.parent.mkdir(parents=True, exist_ok=True)
@@ -125,10 +126,7 @@ def main():
         # Each ffmpeg is single-threaded for repeatable bytes: run them side by side.
         with ThreadPoolExecutor(max_workers=len(VIDEOS)) as pool:
             list(pool.map(one, enumerate(sorted(VIDEOS.items()), 1)))
-        (staging / STAMP).write_text(digest + "\n")
-        if target.exists():
-            shutil.rmtree(target)
-        staging.rename(target)
+        recipe.replace_folder(target, staging, digest)
     finally:
         shutil.rmtree(staging, ignore_errors=True)
     size = sum(f.stat().st_size for f in target.glob("*.webm"))

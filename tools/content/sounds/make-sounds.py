@@ -27,6 +27,9 @@ import wave
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import recipe  # noqa: E402  (tools/content/recipe.py)
+
 HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent.parent
 # The picture recipe names the feed game's foods and the benefit game's
@@ -34,7 +37,6 @@ TOP = HERE.parent.parent.parent
 PICTURES = HERE.parent / "pictures.json"
 RATE = 22050
 QUALITY = "1"  # Vorbis quality: small files, clear enough for speech
-STAMP = ".recipe-stamp"
 
 # espeak-ng voices: (voice, pitch 0-99, words per minute, extra SSML prosody).
 VOICES = {
@@ -477,8 +479,7 @@ def main():
 
     sounds = args.root / "Sounds"
     digest = recipe_hash(args.animals)
-    stamp = sounds / STAMP
-    if not args.force and stamp.is_file() and stamp.read_text().strip() == digest:
+    if not args.force and recipe.is_current(sounds, digest):
         print("sounds: up to date")
         return
 
@@ -503,11 +504,7 @@ def main():
                                        f"{e.stderr.decode(errors='replace')}") from None
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             list(pool.map(one, todo))
-        target = staging / "Sounds"
-        (target / STAMP).write_text(digest + "\n")
-        if sounds.exists():
-            shutil.rmtree(sounds)
-        target.rename(sounds)
+        recipe.replace_folder(sounds, staging / "Sounds", digest)
     finally:
         shutil.rmtree(staging, ignore_errors=True)
     size = sum(f.stat().st_size for f in sounds.rglob("*.ogg"))
