@@ -84,5 +84,9 @@ class Canvas {
 // Path helpers on a context.
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// Fills the current path with a vertical gradient from `upper` at y0 to
+// `lower` at y1; `preserve` keeps the path (for an outline after it).
+void FillVerticalGradient(cairo_t* cr, double y0, double y1, const Colour& upper,
+                          const Colour& lower, bool preserve = false);
 
 }  // namespace content

@@ -106,14 +106,8 @@ Colour FromHue(double hue) {
 
 void Card(cairo_t* cr, double x, double y, double w, double h, double radius,
           const Colour& colour) {
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y, 0, y + h);
-    Colour top = colour.Lighter(0.45), bottom = colour;
-    cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.r, bottom.g, bottom.b);
     RoundedRect(cr, x, y, w, h, radius);
-    cairo_set_source(cr, gradient);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gradient);
+    FillVerticalGradient(cr, y, y + h, colour.Lighter(0.45), colour, true);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_set_line_width(cr, std::max(6.0, w * 0.025));
     cairo_stroke(cr);
@@ -268,13 +262,7 @@ void LetterPicture(const Studio& studio, const TextFont& font, int number) {
             cairo_set_source_rgb(layer, 1, 1, 1);
             cairo_set_line_width(layer, 14);
             cairo_stroke_preserve(layer);
-            cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 40, 0, 216);
-            Colour top = colour.Lighter(0.35);
-            cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
-            cairo_pattern_add_color_stop_rgb(gradient, 1, colour.r, colour.g, colour.b);
-            cairo_set_source(layer, gradient);
-            cairo_fill(layer);
-            cairo_pattern_destroy(gradient);
+            FillVerticalGradient(layer, 40, 216, colour.Lighter(0.35), colour);
         },
         0, 6, 4, 0.35);
     char file[32];
@@ -411,13 +399,7 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
                 canvas,
                 [&](cairo_t* layer) {
                     Ellipse(layer, w / 2.0, h / 2.0, radius, radius);
-                    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, m, 0, h - m);
-                    Colour top = colour.Lighter(0.35);
-                    cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
-                    cairo_pattern_add_color_stop_rgb(gradient, 1, colour.r, colour.g, colour.b);
-                    cairo_set_source(layer, gradient);
-                    cairo_fill_preserve(layer);
-                    cairo_pattern_destroy(gradient);
+                    FillVerticalGradient(layer, m, h - m, colour.Lighter(0.35), colour, true);
                     cairo_set_source_rgb(layer, 1, 1, 1);
                     cairo_set_line_width(layer, radius * 0.1);
                     cairo_stroke(layer);

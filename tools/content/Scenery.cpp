@@ -23,13 +23,8 @@ void Fill(cairo_t* cr, const Colour& c) {
 }
 
 void VerticalGradient(cairo_t* cr, double top, double bottom, const Colour& a, const Colour& b) {
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, top, 0, bottom);
-    cairo_pattern_add_color_stop_rgba(gradient, 0, a.r, a.g, a.b, a.a);
-    cairo_pattern_add_color_stop_rgba(gradient, 1, b.r, b.g, b.b, b.a);
     cairo_rectangle(cr, 0, top, kWidth, bottom - top);
-    cairo_set_source(cr, gradient);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gradient);
+    FillVerticalGradient(cr, top, bottom, a, b);
 }
 
 void Cloud(cairo_t* cr, double x, double y, double size, double alpha) {
@@ -62,13 +57,7 @@ void Hill(cairo_t* cr, double base, double amplitude, double waves, double phase
     }
     cairo_line_to(cr, kWidth, kHeight);
     cairo_close_path(cr);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, base - amplitude, 0, kHeight);
-    Colour top = colour.Lighter(0.12);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, colour.r, colour.g, colour.b);
-    cairo_set_source(cr, gradient);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gradient);
+    FillVerticalGradient(cr, base - amplitude, kHeight, colour.Lighter(0.12), colour);
 }
 
 double HillY(double base, double amplitude, double waves, double phase, double x) {
@@ -288,13 +277,7 @@ void Land(cairo_t* cr, const Json& look, Random& random) {
         Ellipse(cr, kWidth * 0.5, kHeight, kWidth * 0.62, kHeight - top);
         cairo_save(cr);
         cairo_clip_preserve(cr);
-        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, top, 0, kHeight);
-        Colour light = water.Lighter(0.25);
-        cairo_pattern_add_color_stop_rgb(gradient, 0, light.r, light.g, light.b);
-        cairo_pattern_add_color_stop_rgb(gradient, 1, water.r, water.g, water.b);
-        cairo_set_source(cr, gradient);
-        cairo_fill(cr);
-        cairo_pattern_destroy(gradient);
+        FillVerticalGradient(cr, top, kHeight, water.Lighter(0.25), water);
         for (int w = 0; w < 12; ++w) {
             double x = random.Uniform(200, kWidth - 300),
                    y = random.Uniform(top + 40, kHeight - 30);
