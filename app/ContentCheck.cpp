@@ -79,7 +79,7 @@ class Checker {
             const std::string folder = kCatalogRoot + "/" + CategoryName(Category(value));
             const auto pictures = store_.LoadAllPictures(folder);
             if (pictures.empty()) Problem(folder + ": no catalogue pictures");
-            for (const rt::Picture* picture : pictures) {
+            for (rt::Asset<rt::Picture> picture : pictures) {
                 const std::string path = folder + "/" + picture->name;
                 const std::string animal = Utility::GetOnlyAnimalNameFromPattern(picture->name);
                 if (Utility::GetEnglishAnimalName(animal).empty())
@@ -104,7 +104,7 @@ class Checker {
             animalWithMostViews_ = animal;
         }
         const auto sounds = store_.LoadAllSounds(kAnimalSounds + "/" + animal);
-        if (std::none_of(sounds.begin(), sounds.end(), [](const rt::SoundClip* clip) {
+        if (std::none_of(sounds.begin(), sounds.end(), [](rt::Asset<rt::SoundClip> clip) {
                 return clip->name.rfind("Sound-", 0) == 0;
             }))
             Problem(kAnimalSounds + "/" + animal + ": no sound named \"Sound-...\"");
@@ -154,7 +154,7 @@ class Checker {
     // Every scene of the build list, and every template they use, must have
     // the pictures, sounds and templates it names.
     void CheckLayouts() {
-        const rt::Template* build = store_.LoadTemplate(kBuildList);
+        rt::Asset<rt::Template> build = store_.LoadTemplate(kBuildList);
         if (!build) {
             Problem(kBuildList + ": the list of scenes is missing");
             return;
@@ -172,7 +172,7 @@ class Checker {
 
     void CheckLayout(const std::string& path, const std::string& usedBy) {
         if (!checkedLayouts_.insert(path).second) return;
-        const rt::Template* layout = store_.LoadTemplate(path);
+        rt::Asset<rt::Template> layout = store_.LoadTemplate(path);
         if (!layout) {
             Problem(usedBy + ": layout \"" + path + "\" missing");
             return;

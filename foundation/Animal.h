@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Category.h"
+#include "platform/Asset.h"
 
 namespace rt {
 struct Picture;
@@ -15,6 +16,6 @@ struct Animal {
     std::string NameWithPattern;
     Category category = Category::None;
     std::string Background;
-    const rt::Picture* CataloguePicture = nullptr;
+    rt::Asset<rt::Picture> CataloguePicture;
     int ImagesCount = 0;
 };

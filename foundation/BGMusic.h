@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Ref.h"
@@ -16,7 +17,7 @@ struct SoundClip;
 
 class BGMusic : public rt::Component {
   public:
-    const rt::SoundClip* BGSound = nullptr;
+    rt::Asset<rt::SoundClip> BGSound;
 
     // The live player, or null.
     static BGMusic* Instance() { return _instance.get(); }

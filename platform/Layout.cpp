@@ -135,7 +135,8 @@ namespace {
 // An asset named by a store path; a missing asset leaves the field empty and
 // is noted, a value of the wrong kind is an error.
 template <class A, class Load>
-bool ReadAsset(const json& v, const A*& out, LayoutContext& ctx, Load load, const char* kind) {
+bool ReadAsset(const json& v, std::shared_ptr<const A>& out, LayoutContext& ctx, Load load,
+               const char* kind) {
     if (v.is_null()) {
         out = nullptr;
         return true;
@@ -148,31 +149,31 @@ bool ReadAsset(const json& v, const A*& out, LayoutContext& ctx, Load load, cons
 }
 }  // namespace
 
-bool ReadValue(const json& v, const Picture*& out, LayoutContext& ctx) {
+bool ReadValue(const json& v, std::shared_ptr<const Picture>& out, LayoutContext& ctx) {
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadPicture(p); },
         "picture");
 }
-bool ReadValue(const json& v, const SoundClip*& out, LayoutContext& ctx) {
+bool ReadValue(const json& v, std::shared_ptr<const SoundClip>& out, LayoutContext& ctx) {
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadSound(p); },
         "sound");
 }
-bool ReadValue(const json& v, const TextAsset*& out, LayoutContext& ctx) {
+bool ReadValue(const json& v, std::shared_ptr<const TextAsset>& out, LayoutContext& ctx) {
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadText(p); }, "text");
 }
-bool ReadValue(const json& v, const VideoClip*& out, LayoutContext& ctx) {
+bool ReadValue(const json& v, std::shared_ptr<const VideoClip>& out, LayoutContext& ctx) {
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadVideo(p); },
         "video");
 }
-bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx) {
+bool ReadValue(const json& v, std::shared_ptr<const Template>& out, LayoutContext& ctx) {
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadTemplate(p); },
         "template");
 }
-bool ReadValue(const json& v, const Model*& out, LayoutContext& ctx) {
+bool ReadValue(const json& v, std::shared_ptr<const Model>& out, LayoutContext& ctx) {
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadModel(p); },
         "model");
@@ -360,7 +361,7 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
     json node = given;
     SceneObject* const outerCopy = ctx.templateCopy;
     const std::string outerName = ctx.templateName;
-    const Template* base = nullptr;
+    std::shared_ptr<const Template> base;
     if (given.contains("template")) {
         ctx.key = "template";
         base = given["template"].is_string()

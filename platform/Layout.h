@@ -107,12 +107,12 @@ bool ReadValue(const json& v, std::string& out, LayoutContext& ctx);
 bool ReadValue(const json& v, Color& out, LayoutContext& ctx);
 bool ReadValue(const json& v, Vector2& out, LayoutContext& ctx);
 bool ReadValue(const json& v, Vector3& out, LayoutContext& ctx);
-bool ReadValue(const json& v, const Picture*& out, LayoutContext& ctx);
-bool ReadValue(const json& v, const SoundClip*& out, LayoutContext& ctx);
-bool ReadValue(const json& v, const TextAsset*& out, LayoutContext& ctx);
-bool ReadValue(const json& v, const VideoClip*& out, LayoutContext& ctx);
-bool ReadValue(const json& v, const Template*& out, LayoutContext& ctx);
-bool ReadValue(const json& v, const Model*& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::shared_ptr<const Picture>& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::shared_ptr<const SoundClip>& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::shared_ptr<const TextAsset>& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::shared_ptr<const VideoClip>& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::shared_ptr<const Template>& out, LayoutContext& ctx);
+bool ReadValue(const json& v, std::shared_ptr<const Model>& out, LayoutContext& ctx);
 bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx);
 template <class T>
 bool ReadValue(const json& v, std::vector<T>& out, LayoutContext& ctx) {

@@ -19,6 +19,7 @@
 // with the rest of the interface. Animations are looked up by name in the
 // model; their time moves on in Update by the scaled frame time.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct NodePose;
 
 class ModelView : public Component {
   public:
-    const Model* model = nullptr;
+    std::shared_ptr<const Model> model;
     Color color = Color::White();
     float size = 300;
     bool loop = true;

@@ -238,15 +238,42 @@ std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes)
     return clip;
 }
 
-// One cache a kind. A null entry is a file that exists but could not be
-// decoded: it is reported once and not read again.
+// One cache a kind. An entry holds its asset while the scene that last
+// loaded it is current, and otherwise only watches it: it is found again as
+// long as someone else holds it. A failed entry is a file that exists but
+// could not be decoded: it is reported once and not read again.
+template <class T>
+struct CacheEntry {
+    std::shared_ptr<const T> held;
+    std::weak_ptr<const T> watched;
+    unsigned scene = 0;
+    bool failed = false;
+};
+template <class T>
+using CacheOf = std::map<std::string, CacheEntry<T>, std::less<>>;
+
 struct ResourceStore::Cache {
-    std::map<std::string, std::unique_ptr<Picture>, std::less<>> pictures;
-    std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> sounds;
-    std::map<std::string, std::unique_ptr<TextAsset>, std::less<>> texts;
-    std::map<std::string, std::unique_ptr<VideoClip>, std::less<>> videos;
-    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
-    std::map<std::string, std::unique_ptr<Model>, std::less<>> models;
+    unsigned scene = 0;
+    CacheOf<Picture> pictures;
+    CacheOf<SoundClip> sounds;
+    CacheOf<TextAsset> texts;
+    CacheOf<VideoClip> videos;
+    CacheOf<Template> templates;
+    CacheOf<Model> models;
+
+    template <class F>
+    void ForEachKind(F f) {
+        f(pictures);
+        f(sounds);
+        f(texts);
+        f(videos);
+        f(templates);
+        f(models);
+    }
+    template <class F>
+    void ForEachKind(F f) const {
+        const_cast<Cache*>(this)->ForEachKind(f);
+    }
 };
 
 namespace {
@@ -254,27 +281,50 @@ namespace {
 // Reads a cached asset or makes it with `make(file)`, which returns nothing
 // (after naming the problem in `what`) when the file cannot be used.
 template <class T, class Make>
-const T* LoadCached(const ResourceStore& store, Log& log,
-                    std::map<std::string, std::unique_ptr<T>, std::less<>>& cache,
+Asset<T> LoadCached(const ResourceStore& store, Log& log, CacheOf<T>& cache, unsigned scene,
                     std::string_view path, const std::vector<std::string>& extensions,
                     const char* kind, Make make) {
-    if (auto found = cache.find(path); found != cache.end()) return found->second.get();
+    auto found = cache.find(path);
+    if (found != cache.end()) {
+        CacheEntry<T>& entry = found->second;
+        if (entry.failed) return nullptr;
+        if (!entry.held) entry.held = entry.watched.lock();
+        if (entry.held) {
+            entry.scene = scene;
+            return entry.held;
+        }
+    }
     auto file = store.Resolve(path, extensions);
     if (!file) return nullptr;
     std::string what;
     std::optional<T> asset = make(*file, what);
-    std::unique_ptr<T> entry;
+    CacheEntry<T> entry;
+    entry.scene = scene;
     if (asset) {
         asset->name = Stem(path);
-        entry = std::make_unique<T>(std::move(*asset));
+        entry.held = std::make_shared<const T>(std::move(*asset));
+        entry.watched = entry.held;
     } else {
+        entry.failed = true;
         log.Error("Resources: cannot load " + std::string(kind) + " \"" + std::string(path) +
                   "\" (" + file->string() + "): " + what);
     }
-    return cache.emplace(std::string(path), std::move(entry)).first->second.get();
+    return cache.insert_or_assign(std::string(path), std::move(entry)).first->second.held;
 }
 
-using Bytes = std::vector<std::uint8_t>;
+// The decoded bytes an asset takes.
+std::size_t Bytes(const Picture& p) {
+    return p.pixels.size();
+}
+std::size_t Bytes(const SoundClip& c) {
+    return c.samples.size() * sizeof(float);
+}
+template <class T>
+std::size_t Bytes(const T&) {
+    return 0;
+}
+
+using ByteString = std::vector<std::uint8_t>;
 
 // Reads a whole file for `decode(bytes, what)`; a failed read, or a failed
 // decode that gives no reason of its own, is reported in `what`.
@@ -311,24 +361,24 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
     return std::nullopt;
 }
 
-const Picture* ResourceStore::LoadPicture(std::string_view path) {
+Asset<Picture> ResourceStore::LoadPicture(std::string_view path) {
     return LoadCached(
-        *this, log_, cache_->pictures, path, kPictureExtensions, "picture",
-        DecodeFile([](const Bytes& bytes, std::string&) { return DecodePicture(bytes); }));
+        *this, log_, cache_->pictures, cache_->scene, path, kPictureExtensions, "picture",
+        DecodeFile([](const ByteString& bytes, std::string&) { return DecodePicture(bytes); }));
 }
 
-const SoundClip* ResourceStore::LoadSound(std::string_view path) {
-    return LoadCached(*this, log_, cache_->sounds, path, kSoundExtensions, "sound",
-                      DecodeFile([](const Bytes& bytes, std::string&) {
+Asset<SoundClip> ResourceStore::LoadSound(std::string_view path) {
+    return LoadCached(*this, log_, cache_->sounds, cache_->scene, path, kSoundExtensions, "sound",
+                      DecodeFile([](const ByteString& bytes, std::string&) {
                           // Decided by content, so a misnamed file still plays.
                           bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
                           return wav ? DecodeWav(bytes) : DecodeOggVorbis(bytes);
                       }));
 }
 
-const TextAsset* ResourceStore::LoadText(std::string_view path) {
-    return LoadCached(*this, log_, cache_->texts, path, kTextExtensions, "text",
-                      DecodeFile([](const Bytes& bytes, std::string&) {
+Asset<TextAsset> ResourceStore::LoadText(std::string_view path) {
+    return LoadCached(*this, log_, cache_->texts, cache_->scene, path, kTextExtensions, "text",
+                      DecodeFile([](const ByteString& bytes, std::string&) {
                           // A UTF-8 byte order mark is not part of the text.
                           std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF &&
                                                      bytes[1] == 0xBB && bytes[2] == 0xBF
@@ -339,17 +389,17 @@ const TextAsset* ResourceStore::LoadText(std::string_view path) {
                       }));
 }
 
-const VideoClip* ResourceStore::LoadVideo(std::string_view path) {
-    return LoadCached(*this, log_, cache_->videos, path, kVideoExtensions, "video",
+Asset<VideoClip> ResourceStore::LoadVideo(std::string_view path) {
+    return LoadCached(*this, log_, cache_->videos, cache_->scene, path, kVideoExtensions, "video",
                       [](const fs::path& file, std::string&) {
                           return std::optional<VideoClip>(VideoClip{{}, file});
                       });
 }
 
-const Template* ResourceStore::LoadTemplate(std::string_view path) {
+Asset<Template> ResourceStore::LoadTemplate(std::string_view path) {
     return LoadCached(
-        *this, log_, cache_->templates, path, kTemplateExtensions, "template",
-        DecodeFile([path](const Bytes& bytes, std::string& what) -> std::optional<Template> {
+        *this, log_, cache_->templates, cache_->scene, path, kTemplateExtensions, "template",
+        DecodeFile([path](const ByteString& bytes, std::string& what) -> std::optional<Template> {
             try {
                 return Template{{}, std::string(path), nlohmann::json::parse(bytes)};
             } catch (const nlohmann::json::exception& e) {
@@ -359,8 +409,8 @@ const Template* ResourceStore::LoadTemplate(std::string_view path) {
         }));
 }
 
-const Model* ResourceStore::LoadModel(std::string_view path) {
-    return LoadCached(*this, log_, cache_->models, path, kModelExtensions, "model",
+Asset<Model> ResourceStore::LoadModel(std::string_view path) {
+    return LoadCached(*this, log_, cache_->models, cache_->scene, path, kModelExtensions, "model",
                       [this](const fs::path& file, std::string& what) -> std::optional<Model> {
                           auto bytes = ReadFile(file);
                           if (!bytes) {
@@ -406,28 +456,61 @@ std::vector<std::string> FolderAssets(const fs::path& root, std::string_view fol
 }
 
 template <class T, class Load>
-std::vector<const T*> LoadEach(const std::vector<std::string>& paths, Load load) {
-    std::vector<const T*> assets;
+std::vector<Asset<T>> LoadEach(const std::vector<std::string>& paths, Load load) {
+    std::vector<Asset<T>> assets;
     for (const auto& path : paths)
-        if (const T* asset = load(path)) assets.push_back(asset);
+        if (Asset<T> asset = load(path)) assets.push_back(std::move(asset));
     return assets;
 }
 
 }  // namespace
 
-std::vector<const Picture*> ResourceStore::LoadAllPictures(std::string_view folder) {
+std::vector<Asset<Picture>> ResourceStore::LoadAllPictures(std::string_view folder) {
     return LoadEach<Picture>(FolderAssets(root_, folder, kPictureExtensions),
                              [this](const std::string& path) { return LoadPicture(path); });
 }
 
-std::vector<const SoundClip*> ResourceStore::LoadAllSounds(std::string_view folder) {
+std::vector<Asset<SoundClip>> ResourceStore::LoadAllSounds(std::string_view folder) {
     return LoadEach<SoundClip>(FolderAssets(root_, folder, kSoundExtensions),
                                [this](const std::string& path) { return LoadSound(path); });
 }
 
-std::vector<const Template*> ResourceStore::LoadAllTemplates(std::string_view folder) {
+std::vector<Asset<Template>> ResourceStore::LoadAllTemplates(std::string_view folder) {
     return LoadEach<Template>(FolderAssets(root_, folder, kTemplateExtensions),
                               [this](const std::string& path) { return LoadTemplate(path); });
+}
+
+void ResourceStore::BeginScene() {
+    ++cache_->scene;
+}
+
+void ResourceStore::ReleaseEarlierScenes() {
+    const unsigned current = cache_->scene;
+    cache_->ForEachKind([current](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            auto& entry = it->second;
+            if (!entry.failed && entry.scene < current) entry.held.reset();
+            it = !entry.failed && !entry.held && entry.watched.expired() ? cache.erase(it)
+                                                                         : std::next(it);
+        }
+    });
+}
+
+std::size_t ResourceStore::heldCount() const {
+    std::size_t count = 0;
+    cache_->ForEachKind([&count](const auto& cache) {
+        for (const auto& item : cache) count += item.second.held ? 1 : 0;
+    });
+    return count;
+}
+
+std::size_t ResourceStore::heldBytes() const {
+    std::size_t bytes = 0;
+    cache_->ForEachKind([&bytes](const auto& cache) {
+        for (const auto& item : cache)
+            if (item.second.held) bytes += Bytes(*item.second.held);
+    });
+    return bytes;
 }
 
 }  // namespace rt

@@ -1,11 +1,15 @@
 #pragma once
 // The asset store: pictures, sounds, texts, videos, layout templates and 3D
-// models,
-// addressed by slash paths without extension relative to the content root
-// ("Images/Search/Letter_01"). Loaded assets are cached and owned by the
-// store for its whole life; callers keep plain pointers. Paths are confined
-// to the content root: "..", an absolute path, or a link that leads outside
-// loads nothing.
+// models, addressed by slash paths without extension relative to the content
+// root ("Images/Search/Letter_01"). Paths are confined to the content root:
+// "..", an absolute path, or a link that leads outside loads nothing.
+//
+// Assets are shared: a load hands out an Asset<T> (shared ownership of the
+// decoded, immutable asset), and the store keeps what is cached. Within a
+// scene every asset loaded stays cached; at a scene switch the store lets go
+// of what the new scene did not take up (ReleaseEarlierScenes), so an asset
+// lives on only while some live object, a playing voice or a process-wide
+// record still holds it.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Math.h"
 
 namespace rt {
@@ -69,18 +74,29 @@ class ResourceStore {
 
     const std::filesystem::path& root() const { return root_; }
 
-    const Picture* LoadPicture(std::string_view path);
-    const SoundClip* LoadSound(std::string_view path);
-    const TextAsset* LoadText(std::string_view path);
-    const VideoClip* LoadVideo(std::string_view path);
-    const Template* LoadTemplate(std::string_view path);
+    Asset<Picture> LoadPicture(std::string_view path);
+    Asset<SoundClip> LoadSound(std::string_view path);
+    Asset<TextAsset> LoadText(std::string_view path);
+    Asset<VideoClip> LoadVideo(std::string_view path);
+    Asset<Template> LoadTemplate(std::string_view path);
     // A .gltf or .glb model; the files its buffers name must lie inside the root too.
-    const Model* LoadModel(std::string_view path);
+    Asset<Model> LoadModel(std::string_view path);
 
     // Every asset of one kind directly in `folder`, in name order.
-    std::vector<const Picture*> LoadAllPictures(std::string_view folder);
-    std::vector<const SoundClip*> LoadAllSounds(std::string_view folder);
-    std::vector<const Template*> LoadAllTemplates(std::string_view folder);
+    std::vector<Asset<Picture>> LoadAllPictures(std::string_view folder);
+    std::vector<Asset<SoundClip>> LoadAllSounds(std::string_view folder);
+    std::vector<Asset<Template>> LoadAllTemplates(std::string_view folder);
+
+    // Scene generations: a switch begins a new one; once the new scene has
+    // started, ReleaseEarlierScenes lets go of every cached asset that was
+    // last loaded in an earlier scene. Those still held elsewhere stay
+    // alive (and are found again by the next load); the rest are freed.
+    void BeginScene();
+    void ReleaseEarlierScenes();
+    // How many assets the store holds for the current scene, and their
+    // decoded bytes (pixels and samples), for the memory figures.
+    std::size_t heldCount() const;
+    std::size_t heldBytes() const;
 
     // The file for a store path with one of `extensions`, if it exists inside the root.
     std::optional<std::filesystem::path> Resolve(std::string_view path,

@@ -58,6 +58,7 @@ void Runtime::RunFrame(double deltaSeconds) {
     input_->BeginFrame();
     events_->Process();
     tree_->RunPendingStarts();
+    scenes_->ReleaseAssetsOfEarlierScenes();
     tree_->RunUpdates();
     routines_->Step();
     triggers_->Step();

@@ -5,7 +5,8 @@
 //   1. clock      the frame time is taken (fixed when headless) and the
 //                 mixer and pending asynchronous loads move on by it
 //   2. input      pointer and key events of this frame are dispatched
-//   3. starts     components that have not started yet get Start
+//   3. starts     components that have not started yet get Start; after a
+//                 switch, the assets only the old scene used are let go
 //   4. updates    every active, enabled component gets Update, in tree order
 //   5. routines   waiting routines whose wait is over are resumed
 //   6. triggers   trigger areas report enter and leave

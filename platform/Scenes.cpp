@@ -12,7 +12,7 @@ SceneManager::SceneManager(Runtime& runtime, LayoutLoader& loader)
 
 void SceneManager::LoadBuildList() {
     paths_.clear();
-    const Template* build = runtime_.resources().LoadTemplate("Scenes/Build");
+    Asset<Template> build = runtime_.resources().LoadTemplate("Scenes/Build");
     if (!build || !build->document.contains("scenes") || !build->document["scenes"].is_array()) {
         runtime_.log().Error("Scenes/Build: no scene list (\"scenes\": [paths])");
         return;
@@ -86,6 +86,12 @@ void SceneManager::ApplyPendingSwitch() {
     if (!target.empty()) Switch(target);
 }
 
+void SceneManager::ReleaseAssetsOfEarlierScenes() {
+    if (!releasePending_) return;
+    releasePending_ = false;
+    runtime_.resources().ReleaseEarlierScenes();
+}
+
 void SceneManager::LoadSceneNow(const std::string& name) {
     if (!IsInBuild(name)) {
         runtime_.log().Error("Scene '" + name + "' is not in the build");
@@ -96,6 +102,10 @@ void SceneManager::LoadSceneNow(const std::string& name) {
 
 void SceneManager::Switch(const std::string& name) {
     std::string path = PathOf(name);
+    // What the old scene loaded stays cached until the new one has started,
+    // so assets both use are not decoded twice.
+    runtime_.resources().BeginScene();
+    releasePending_ = true;
     runtime_.tree().ClearScene();
     pending_.reset();
     active_ = name;
@@ -103,7 +113,7 @@ void SceneManager::Switch(const std::string& name) {
     // The store path has no extension.
     std::string storePath =
         path.substr(0, path.rfind('.') == std::string::npos ? path.size() : path.rfind('.'));
-    const Template* layout = runtime_.resources().LoadTemplate(storePath);
+    Asset<Template> layout = runtime_.resources().LoadTemplate(storePath);
     if (!layout) {
         runtime_.log().Error(path + ": scene layout missing or unreadable");
         return;

@@ -55,6 +55,8 @@ class SceneManager {
     // Frame-loop steps: loads move on by the frame's time; a due switch happens.
     void Advance(double seconds);
     void ApplyPendingSwitch();
+    // Once a new scene has started: the assets only earlier scenes used are let go.
+    void ReleaseAssetsOfEarlierScenes();
 
   private:
     std::string PathOf(const std::string& name) const;
@@ -66,6 +68,7 @@ class SceneManager {
     std::string active_;
     std::string requested_;
     std::shared_ptr<AsyncOperation> pending_;
+    bool releasePending_ = false;
 };
 
 }  // namespace rt

@@ -6,7 +6,7 @@
 namespace rt {
 
 void RecordShare(Trace& trace, const ShareRequest& request) {
-    const Picture* screenshot = request.screenshot;
+    const Picture* screenshot = request.screenshot.get();
     trace.Record("share", {{"text", request.text},
                            {"address", request.address},
                            {"screenshot", screenshot ? nlohmann::json(screenshot->name)

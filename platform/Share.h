@@ -2,6 +2,7 @@
 // The system's share sheet and short toast messages.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ enum class ToastLength { Short, Long };
 struct ShareRequest {
     std::string text;
     std::string address;
-    const Picture* screenshot = nullptr;
+    std::shared_ptr<const Picture> screenshot;
     std::vector<std::string> excludedTargets;
     Vector2 popoverPosition;  // where a tablet's popover points (the last touch)
     std::function<void(ShareResult, const std::string& target)> onFinished;

@@ -17,7 +17,7 @@ namespace rt {
 struct Mixer::Voice {
     std::uint64_t id;
     const void* owner;
-    const SoundClip* clip;
+    std::shared_ptr<const SoundClip> clip;
     float volume;
     float gain;
     bool loop;
@@ -47,12 +47,13 @@ Mixer::Mixer(int sampleRate, int channels) : sampleRate_(sampleRate), channels_(
 
 Mixer::~Mixer() = default;
 
-std::uint64_t Mixer::Start(const void* owner, const SoundClip* clip, float volume, bool loop,
-                           float gain) {
+std::uint64_t Mixer::Start(const void* owner, std::shared_ptr<const SoundClip> clip, float volume,
+                           bool loop, float gain) {
     if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
     std::lock_guard lock(mutex_);
     std::uint64_t id = nextId_++;
-    voices_.push_back(std::make_unique<Voice>(Voice{id, owner, clip, volume, gain, loop}));
+    voices_.push_back(
+        std::make_unique<Voice>(Voice{id, owner, std::move(clip), volume, gain, loop}));
     return id;
 }
 
@@ -194,12 +195,12 @@ void SoundSource::Play() {
     voice_ = StartVoice(clip_, 1.0f, loop, "set");
 }
 
-void SoundSource::PlayOneShot(const SoundClip* clip, float volumeScale) {
+void SoundSource::PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volumeScale) {
     if (clip) StartVoice(clip, volumeScale, false, "once");
 }
 
-std::uint64_t SoundSource::StartVoice(const SoundClip* clip, float volumeScale, bool loopIt,
-                                      const char* how) {
+std::uint64_t SoundSource::StartVoice(const std::shared_ptr<const SoundClip>& clip,
+                                      float volumeScale, bool loopIt, const char* how) {
     Prune();
     Mixer& mixer = runtime().mixer();
     std::uint64_t id = mixer.Start(this, clip, volumeScale, loopIt, gain());

@@ -33,8 +33,8 @@ class Mixer {
     // Starts a voice of `clip` for `owner`; returns its id (0 for a null or
     // empty clip, which plays nothing). The voice is heard at volume * gain;
     // SetGain changes the gain later.
-    std::uint64_t Start(const void* owner, const SoundClip* clip, float volume, bool loop,
-                        float gain = 1.0f);
+    std::uint64_t Start(const void* owner, std::shared_ptr<const SoundClip> clip, float volume,
+                        bool loop, float gain = 1.0f);
     // Stops a voice; false when it was not playing (it ended or never started).
     bool Stop(std::uint64_t voice);
     void StopAll(const void* owner);
@@ -75,17 +75,17 @@ class SoundSource : public Component {
     // Layout fields: "clip", "volume", "mute", "loop", "playOnAwake"; handlers "Play", "Stop".
     static void Describe(TypeBuilder<SoundSource>& t);
 
-    const SoundClip* clip() const { return clip_; }
-    void SetClip(const SoundClip* clip) { clip_ = clip; }
+    const std::shared_ptr<const SoundClip>& clip() const { return clip_; }
+    void SetClip(std::shared_ptr<const SoundClip> clip) { clip_ = std::move(clip); }
     // Starts the current clip, cutting off what this source played before.
     void Play();
     // Sets the clip and plays it.
-    void Play(const SoundClip* clip) {
-        SetClip(clip);
+    void Play(std::shared_ptr<const SoundClip> clip) {
+        SetClip(std::move(clip));
         Play();
     }
     // Plays `clip` over whatever the source plays, without interrupting it.
-    void PlayOneShot(const SoundClip* clip, float volumeScale = 1.0f);
+    void PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volumeScale = 1.0f);
     // Stops everything this source plays.
     void Stop();
     // Whether the current clip (started with Play) is playing.
@@ -106,18 +106,18 @@ class SoundSource : public Component {
     // A voice this source started, with the clip it plays.
     struct Playing {
         std::uint64_t voice;
-        const SoundClip* clip;
+        std::shared_ptr<const SoundClip> clip;
     };
     // Starts a voice and records it; returns its id (0 when it plays nothing).
-    std::uint64_t StartVoice(const SoundClip* clip, float volumeScale, bool loopIt,
-                             const char* how);
+    std::uint64_t StartVoice(const std::shared_ptr<const SoundClip>& clip, float volumeScale,
+                             bool loopIt, const char* how);
     // Stops `voice` and records it, unless it already ended by itself.
     void StopVoice(const Playing& voice, const char* reason);
     void StopAll(const char* reason);
     // Forgets the voices that ended by themselves.
     void Prune();
     float gain() const { return mute_ ? 0.0f : volume_; }
-    const SoundClip* clip_ = nullptr;
+    std::shared_ptr<const SoundClip> clip_;
     float volume_ = 1.0f;
     bool mute_ = false;
     std::uint64_t voice_ = 0;  // the main voice (started with Play)

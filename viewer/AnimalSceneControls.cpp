@@ -76,24 +76,25 @@ void AnimalSceneControls::Update() {
     if (name != "Play" && name != "Volume" && name != "VolumeMute") StopButton_Clicked();
 }
 
-const rt::SoundClip* AnimalSceneControls::GetAnimalSound(const std::string& name) {
+rt::Asset<rt::SoundClip> AnimalSceneControls::GetAnimalSound(const std::string& name) {
     if (name.empty()) return nullptr;
-    for (const rt::SoundClip* clip :
+    for (rt::Asset<rt::SoundClip> clip :
          runtime().resources().LoadAllSounds(kAnimalSoundsPath + "/" + name))
         if (clip->name.rfind("Sound-", 0) == 0) return clip;
     return nullptr;
 }
 
-const rt::SoundClip* AnimalSceneControls::GetAnimalNameSound(const std::string& name) {
+rt::Asset<rt::SoundClip> AnimalSceneControls::GetAnimalNameSound(const std::string& name) {
     if (name.empty()) return nullptr;
     return runtime().resources().LoadSound(kAnimalNamesPath + "/" + name);
 }
 
-std::vector<const rt::SoundClip*> AnimalSceneControls::BuildSequence(const std::string& say) const {
+std::vector<rt::Asset<rt::SoundClip>> AnimalSceneControls::BuildSequence(
+    const std::string& say) const {
     if (say == "Name_Sound") return {nameSound, animalSound};
     if (say != "Alphabet_Name" && say != "Alphabet_Name_Sound") return {};
     const Letter* shown = letter.get();
-    const rt::SoundClip* letterSound = shown ? shown->GetLetterClip() : nullptr;
+    rt::Asset<rt::SoundClip> letterSound = shown ? shown->GetLetterClip() : nullptr;
     if (!letterSound) return {};
     if (say == "Alphabet_Name") return {letterSound, nameSound};
     return {letterSound, nameSound, animalSound};
@@ -110,14 +111,14 @@ void AnimalSceneControls::SetSounds(const std::string& name) {
 
     PlayerPrefsData prefs = PlayerPrefsData::Of(*this);
     const int repeat = prefs.GetSayRepeat();
-    std::vector<const rt::SoundClip*> clips = BuildSequence(prefs.GetSayOnAnimalView());
+    std::vector<rt::Asset<rt::SoundClip>> clips = BuildSequence(prefs.GetSayOnAnimalView());
     if (clips.empty()) return;
     StartRoutine(PlaySoundsWithProgressBar(source, kDelayBetweenClips, repeat, std::move(clips)));
 }
 
-float AnimalSceneControls::CalcSoundsLength(const std::vector<const rt::SoundClip*>& clips) {
+float AnimalSceneControls::CalcSoundsLength(const std::vector<rt::Asset<rt::SoundClip>>& clips) {
     float length = 0;
-    for (const rt::SoundClip* clip : clips)
+    for (rt::Asset<rt::SoundClip> clip : clips)
         if (clip) length += clip->length();
     return length;
 }
@@ -129,7 +130,7 @@ bool AnimalSceneControls::SlideShowOn() const {
 
 rt::Routine AnimalSceneControls::PlaySoundsWithProgressBar(
     rt::Ref<rt::SoundSource> audio, float delayBetweenClips, int repeat,
-    std::vector<const rt::SoundClip*> clips) {
+    std::vector<rt::Asset<rt::SoundClip>> clips) {
     if (!audio) co_return;
     audio->Stop();
     const float length = CalcSoundsLength(clips);
@@ -137,7 +138,7 @@ rt::Routine AnimalSceneControls::PlaySoundsWithProgressBar(
         StartRoutine(ProgressBarCircle(delayBetweenClips + kLeadIn + length * float(repeat)));
     co_await rt::WaitForSeconds{kLeadIn};
     for (int round = 0; round < repeat; ++round) {
-        for (const rt::SoundClip* clip : clips) {
+        for (rt::Asset<rt::SoundClip> clip : clips) {
             if (!audio) co_return;
             audio->SetClip(clip);
             audio->Play();
@@ -173,7 +174,7 @@ void AnimalSceneControls::StopSoundProcess() {
     StopAllRoutines();
 }
 
-void AnimalSceneControls::PlayAlone(const rt::SoundClip* clip) {
+void AnimalSceneControls::PlayAlone(rt::Asset<rt::SoundClip> clip) {
     rt::SoundSource* audio = source.get();
     if (!audio) return;
     if (audio->clip() == clip && audio->isPlaying()) return;

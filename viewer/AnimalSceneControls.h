@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Ref.h"
@@ -35,9 +36,9 @@ class AnimalSceneControls : public rt::Component {
     static constexpr float kAfterClip = 0.2f;
 
     std::string animalName;
-    const rt::SoundClip* animalSound = nullptr;
-    const rt::SoundClip* nameSound = nullptr;
-    const rt::SoundClip* NameSound() const { return nameSound; }
+    rt::Asset<rt::SoundClip> animalSound;
+    rt::Asset<rt::SoundClip> nameSound;
+    rt::Asset<rt::SoundClip> NameSound() const { return nameSound; }
 
     rt::Ref<rt::SoundSource> source;  // on this object
     rt::Ref<rt::Button> animalSoundButton, animalNameButton;
@@ -53,14 +54,14 @@ class AnimalSceneControls : public rt::Component {
 
     void SetSounds(const std::string& name);
     rt::Routine PlaySoundsWithProgressBar(rt::Ref<rt::SoundSource> audio, float delayBetweenClips,
-                                          int repeat, std::vector<const rt::SoundClip*> clips);
+                                          int repeat, std::vector<rt::Asset<rt::SoundClip>> clips);
     rt::Routine ProgressBarCircle(float waitTime);
-    static float CalcSoundsLength(const std::vector<const rt::SoundClip*>& clips);
+    static float CalcSoundsLength(const std::vector<rt::Asset<rt::SoundClip>>& clips);
     void StopSoundProcess();
-    const rt::SoundClip* GetAnimalSound(const std::string& name);
-    const rt::SoundClip* GetAnimalNameSound(const std::string& name);
+    rt::Asset<rt::SoundClip> GetAnimalSound(const std::string& name);
+    rt::Asset<rt::SoundClip> GetAnimalNameSound(const std::string& name);
     // The sequence the what-to-say setting asks for; empty when it asks for none.
-    std::vector<const rt::SoundClip*> BuildSequence(const std::string& say) const;
+    std::vector<rt::Asset<rt::SoundClip>> BuildSequence(const std::string& say) const;
 
     void PlayAnimalSoundButton_Clicked() { PlayAnimalSound(); }
     void PlayAnimalSound() { PlayAlone(animalSound); }
@@ -81,5 +82,5 @@ class AnimalSceneControls : public rt::Component {
 
   private:
     // Plays one clip alone, ending the sequence and the letter's routine.
-    void PlayAlone(const rt::SoundClip* clip);
+    void PlayAlone(rt::Asset<rt::SoundClip> clip);
 };

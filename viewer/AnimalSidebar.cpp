@@ -29,7 +29,7 @@ void AnimalSidebar::Start() {
         manager->SetBackground(CategoryName(animalCategory));
 
     // Copies of a panel's picture object are made from the template's own first child.
-    if (const rt::Template* panel = panelAnimalTemplate.get()) {
+    if (rt::Asset<rt::Template> panel = panelAnimalTemplate.get()) {
         const rt::json& children = panel->document.value("children", rt::json::array());
         if (children.is_array() && !children.empty() && children[0].is_object())
             pictureTemplate_.SetDocument(children[0], panel->path);
@@ -37,7 +37,7 @@ void AnimalSidebar::Start() {
 
     const std::string folder = pathsSpritesToImport + "/" + CategoryName(animalCategory);
     int index = 0;
-    for (const rt::Picture* picture : app.resources().LoadAllPictures(folder)) {
+    for (rt::Asset<rt::Picture> picture : app.resources().LoadAllPictures(folder)) {
         const std::string name = Utility::GetOnlyAnimalNameFromPattern(picture->name);
         // A second picture of the same animal would give a second panel of
         // the same name; the first one is kept.
@@ -46,7 +46,7 @@ void AnimalSidebar::Start() {
                            " again; skipped");
             continue;
         }
-        SetupAnimalInCatalog(*picture);
+        SetupAnimalInCatalog(picture);
         InstantiateNewAnimal(name, index++);
     }
 
@@ -54,19 +54,19 @@ void AnimalSidebar::Start() {
         SetAnimalInView(Utility::AnimalNameSelectedToView);
 }
 
-void AnimalSidebar::SetupAnimalInCatalog(const rt::Picture& picture) {
+void AnimalSidebar::SetupAnimalInCatalog(const rt::Asset<rt::Picture>& picture) {
     rt::SceneObject* parent = content.get();
     if (!parent) return;
     rt::SceneObject* button = InstantiateTemplate(runtime(), buttonTemplate, parent);
     if (!button) return;
 
-    std::string background = Utility::GetBackgroundFromAnimalName(picture.name);
+    std::string background = Utility::GetBackgroundFromAnimalName(picture->name);
     if (background.empty()) background = CategoryName(animalCategory);
-    const std::string name = Utility::GetOnlyAnimalNameFromPattern(picture.name);
+    const std::string name = Utility::GetOnlyAnimalNameFromPattern(picture->name);
     button->SetName(name);
 
     if (auto* image = button->GetComponent<rt::Image>()) {
-        image->SetPicture(&picture);
+        image->SetPicture(picture);
         image->preserveAspect = true;
     }
     button->localScale = {1, 1, 1};
@@ -88,7 +88,7 @@ void AnimalSidebar::SetupAnimalInCatalog(const rt::Picture& picture) {
         });
 
     Animal animal;
-    animal.NameWithPattern = picture.name;
+    animal.NameWithPattern = picture->name;
     animal.Name = name;
     animal.category = animalCategory;
     animal.Background = background;
@@ -121,8 +121,9 @@ void AnimalSidebar::InstantiateNewAnimal(const std::string& name, int /*index*/)
     const std::string capitalised = Utility::CapitalizeFirstLetter(name);
     const std::string viewPath = pathSpritesViewToImport + "/" + capitalised;
 
-    const std::vector<const rt::Template*> templates = app.resources().LoadAllTemplates(viewPath);
-    std::vector<const rt::Picture*> pictures;
+    const std::vector<rt::Asset<rt::Template>> templates =
+        app.resources().LoadAllTemplates(viewPath);
+    std::vector<rt::Asset<rt::Picture>> pictures;
     if (templates.empty()) pictures = app.resources().LoadAllPictures(viewPath);
 
     rt::SceneObject* panel = InstantiateTemplate(app, panelAnimalTemplate, panels);

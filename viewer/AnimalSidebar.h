@@ -52,7 +52,7 @@ class AnimalSidebar : public rt::Component {
 
     void Start() override;
 
-    void SetupAnimalInCatalog(const rt::Picture& picture);
+    void SetupAnimalInCatalog(const rt::Asset<rt::Picture>& picture);
     void InstantiateNewAnimal(const std::string& name, int index);
     void SetAnimalInView(const std::string& animalName);
     void changeBackground(const std::string& animalName);

@@ -22,7 +22,7 @@ void AnimalViewPhotograph::Start() {
     if (animalCategory == Category::None) animalCategory = Category::Birds;
     const std::string folder = pathsSpritesToImport + "/" + CategoryName(animalCategory);
     int index = 0;
-    for (const rt::Picture* picture : app.resources().LoadAllPictures(folder))
+    for (rt::Asset<rt::Picture> picture : app.resources().LoadAllPictures(folder))
         InstantiateNewAnimal(Utility::GetOnlyAnimalNameFromPattern(picture->name), index++);
 
     if (!Utility::AnimalNameSelectedToView.empty()) {
@@ -34,8 +34,8 @@ void AnimalViewPhotograph::Start() {
 void AnimalViewPhotograph::InstantiateNewAnimal(const std::string& name, int /*index*/) {
     rt::Runtime& app = runtime();
     const std::string capitalised = Utility::CapitalizeFirstLetter(name);
-    const rt::Picture* photo = app.resources().LoadPicture(pathSpritesViewToImport + "/" +
-                                                           capitalised + "/" + capitalised);
+    rt::Asset<rt::Picture> photo = app.resources().LoadPicture(pathSpritesViewToImport + "/" +
+                                                               capitalised + "/" + capitalised);
     // One entry per animal: a second picture of the same animal adds nothing.
     if (!animalPhotographs.emplace(capitalised, photo).second || !photo) return;
 

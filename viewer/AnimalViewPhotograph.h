@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/Category.h"
+#include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Ref.h"
@@ -34,7 +35,7 @@ class AnimalViewPhotograph : public rt::Component {
     rt::Ref<rt::SnapScroller> snapScroller;
     rt::Ref<ScrollSnap> scrollSnap;
     // Every animal of the catalogue by capitalised name, with its photograph or null.
-    std::map<std::string, const rt::Picture*> animalPhotographs;
+    std::map<std::string, rt::Asset<rt::Picture>> animalPhotographs;
 
     static constexpr float kZoomStep = 0.33f;
     static constexpr float kZoomLimit = 2;

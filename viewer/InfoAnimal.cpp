@@ -39,7 +39,7 @@ void InfoAnimal::ApplyAnimalInfo(const std::string& animalName) {
 rt::Routine InfoAnimal::LoadAnimalInfo(std::string animalName) {
     HidePanel();
     co_await rt::NextFrame{};
-    const rt::TextAsset* text = runtime().resources().LoadText(
+    rt::Asset<rt::TextAsset> text = runtime().resources().LoadText(
         PathFileAnimalInfo + "/" + Utility::CapitalizeFirstLetter(animalName) + "/Info");
     infoText = text ? text->text : std::string();
     if (rt::Button* own = button.get()) own->SetInteractable(text != nullptr);

@@ -16,11 +16,11 @@ void LayoutTemplate::SetDocument(const rt::json& document, const std::string& pa
     owned_->name = document.value("name", "");
     owned_->path = path;
     owned_->document = document;
-    template_ = owned_.get();
+    template_ = owned_;
 }
 
 rt::SceneObject* InstantiateTemplate(rt::Runtime& runtime, const LayoutTemplate& source,
                                      rt::SceneObject* parent) {
-    const rt::Template* layout = source.get();
+    rt::Asset<rt::Template> layout = source.get();
     return layout ? runtime.loader().Instantiate(*layout, parent) : nullptr;
 }

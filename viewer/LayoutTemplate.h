@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Asset.h"
 #include "platform/Layout.h"
 #include "platform/Resources.h"
 
@@ -16,7 +17,7 @@ class SceneObject;
 
 class LayoutTemplate {
   public:
-    const rt::Template* get() const { return template_; }
+    rt::Asset<rt::Template> get() const { return template_; }
 
     // Reads a store path or an object; false for any other value.
     bool Read(const rt::json& value, rt::LayoutContext& ctx);
@@ -24,7 +25,7 @@ class LayoutTemplate {
     void SetDocument(const rt::json& document, const std::string& path);
 
   private:
-    const rt::Template* template_ = nullptr;
+    rt::Asset<rt::Template> template_;
     std::shared_ptr<rt::Template> owned_;
 };
 

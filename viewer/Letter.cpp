@@ -41,21 +41,21 @@ void Letter::ChangeLetter(const std::string& letter) {
         return;
     }
     letterNumber = found;
-    const rt::Picture* picture = runtime().resources().LoadPicture(LetterPicturePath(found));
+    rt::Asset<rt::Picture> picture = runtime().resources().LoadPicture(LetterPicturePath(found));
     for (const rt::Ref<rt::SceneObject>& object : {letterImage, letterButton})
         if (rt::SceneObject* o = object.get())
             if (auto* image = o->GetComponent<rt::Image>()) image->SetPicture(picture);
     PlayLetterAnimation();
 }
 
-const rt::SoundClip* Letter::GetLetterClip() const {
+rt::Asset<rt::SoundClip> Letter::GetLetterClip() const {
     if (letterNumber < 1 || letterNumber > int(lettersSound.size())) return nullptr;
     return lettersSound[std::size_t(letterNumber - 1)];
 }
 
 void Letter::LetterButton_Clicked() {
     if (letterNumber == -1) return;
-    const rt::SoundClip* letterSound = GetLetterClip();
+    rt::Asset<rt::SoundClip> letterSound = GetLetterClip();
     rt::SoundSource* audio = source.get();
     if (!audio) return;
     // A second tap while the letter is spoken is ignored.
@@ -66,7 +66,7 @@ void Letter::LetterButton_Clicked() {
     StartRoutine(PlaySoundLetterAndName(letterSound));
 }
 
-rt::Routine Letter::PlaySoundLetterAndName(const rt::SoundClip* letterSound) {
+rt::Routine Letter::PlaySoundLetterAndName(rt::Asset<rt::SoundClip> letterSound) {
     rt::Ref<rt::SoundSource> audio = source;
     if (!audio) co_return;
     if (audio->isPlaying()) audio->Stop();

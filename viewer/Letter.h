@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Ref.h"
@@ -25,16 +26,16 @@ class Letter : public rt::Component {
     rt::Ref<rt::SceneObject> letterButton;  // "LetterButton"
     rt::Ref<rt::SoundSource> source;        // on "Animal  Controls"
     rt::Ref<AnimalSceneControls> controls;
-    std::vector<const rt::SoundClip*> lettersSound;
+    std::vector<rt::Asset<rt::SoundClip>> lettersSound;
     // 1 for A to 26 for Z; -1 until a letter has been shown.
     int letterNumber = -1;
 
     void Start() override;
 
     void ChangeLetter(const std::string& letter);
-    const rt::SoundClip* GetLetterClip() const;
+    rt::Asset<rt::SoundClip> GetLetterClip() const;
     void LetterButton_Clicked();
-    rt::Routine PlaySoundLetterAndName(const rt::SoundClip* letterSound);
+    rt::Routine PlaySoundLetterAndName(rt::Asset<rt::SoundClip> letterSound);
     // The picture path of letter number `number` ("Images/Search/Letter_07").
     std::string LetterPicturePath(int number) const;
 

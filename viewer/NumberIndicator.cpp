@@ -74,7 +74,7 @@ void NumberIndicator::Number_Click() {
     if (tracker) tracker->SetChildAnimalActiveIndex(n - 1);
     if (AnimalSidebar* sidebar = animalSidebar.get(); sidebar && tracker)
         sidebar->ChangeBGInsideAnimalImages(tracker->GetChildAnimalImageNameByIndex(n - 1));
-    const rt::SoundClip* clip =
+    rt::Asset<rt::SoundClip> clip =
         n >= 1 && n <= int(numbersSound.size()) ? numbersSound[std::size_t(n - 1)] : nullptr;
     if (AnimalSceneControls* sound = controls.get()) sound->StopSoundProcess();
     rt::SoundSource* audio = source.get();

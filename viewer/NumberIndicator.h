@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Math.h"
@@ -25,7 +26,7 @@ class ScrollSnap;
 class NumberIndicator : public rt::Component {
   public:
     std::string PathSoundNumbers = "Sounds/Numbers";
-    std::vector<const rt::SoundClip*> numbersSound;
+    std::vector<rt::Asset<rt::SoundClip>> numbersSound;
     rt::Color activeColor{1, 1, 1, 1};
     rt::Color inActiveColor{0, 0, 0, 0.65f};
     rt::Ref<rt::ControlGroup> canvasGroup;  // on this object

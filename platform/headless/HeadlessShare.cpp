@@ -6,7 +6,7 @@
 namespace rt {
 
 void HeadlessShare::Share(ShareRequest request) {
-    const Picture* screenshot = request.screenshot;
+    const Picture* screenshot = request.screenshot.get();
     if (trace_) RecordShare(*trace_, request);
     shares_.push_back({request.text, request.address, screenshot ? screenshot->name : "",
                        request.excludedTargets});

@@ -258,7 +258,7 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, float al
     color.a *= alpha;
     if (color.a <= 0) return;
     Rect r = object.LocalRect();
-    const Picture* picture = image.picture();
+    const std::shared_ptr<const Picture>& picture = image.picture();
     if (picture && image.preserveAspect && picture->width > 0 && picture->height > 0 &&
         r.width > 0 && r.height > 0) {
         // The picture's shape, as large as fits, kept at the pivot's side.
@@ -274,7 +274,7 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, float al
             r.height = h;
         }
     }
-    Use(picture && picture->width > 0 ? PictureTexture(*picture) : white_);
+    Use(picture && picture->width > 0 ? PictureTexture(picture) : white_);
     const Affine2 m = object.WorldMatrix();
     const float amount = image.filled ? image.fillAmount() : 1.0f;
     if (amount <= 0) return;
@@ -312,7 +312,7 @@ void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, fl
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
-    const Picture* texture = image.texture();
+    const std::shared_ptr<const Picture>& texture = image.texture();
     Use(texture && texture->width > 0 ? RawTexture(image) : white_);
     // uvRect counts up from the texture's bottom edge; its rows are stored top first.
     const Rect& uv = image.uvRect;
@@ -321,7 +321,7 @@ void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, fl
 }
 
 void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float alpha) {
-    const Model* model = view.model;
+    const Model* model = view.model.get();
     // The tint is written like every interface colour: linearised to meet the model's.
     auto linear = [](float channel) { return std::pow(Clamp01(channel), 2.2f); };
     const Color tint{linear(view.color.r), linear(view.color.g), linear(view.color.b),
@@ -512,25 +512,26 @@ void Renderer::End() {
     if (frame_ % 60 == 0) EvictUnused();
 }
 
-GLuint Renderer::PictureTexture(const Picture& picture) {
-    Texture& t = pictures_[&picture];
-    // A picture made again at the same address (or resized) is uploaded again.
-    if (!t.id || t.pixels != picture.pixels.data() || t.width != picture.width ||
-        t.height != picture.height)
-        Upload(t, picture);
+GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
+    Texture& t = pictures_[picture.get()];
+    // Another picture made at the address of a freed one is uploaded anew.
+    if (!t.id || t.source.lock() != picture) {
+        Upload(t, *picture);
+        t.source = picture;
+    }
     t.lastUsed = frame_;
     return t.id;
 }
 
 GLuint Renderer::RawTexture(const RawImage& image) {
     Texture& t = rawImages_[&image];
-    const Picture& picture = *image.texture();
-    if (!t.id || t.owner.get() != &image || t.picture != &picture ||
-        t.revision != image.textureRevision() || t.width != picture.width ||
-        t.height != picture.height || t.pixels != picture.pixels.data()) {
-        Upload(t, picture);
+    const std::shared_ptr<const Picture>& picture = image.texture();
+    if (!t.id || t.owner.get() != &image || t.source.lock() != picture ||
+        t.revision != image.textureRevision() || t.width != picture->width ||
+        t.height != picture->height || t.pixels != picture->pixels.data()) {
+        Upload(t, *picture);
         t.owner = Ref<const RawImage>(&image, image.life());
-        t.picture = &picture;
+        t.source = picture;
         t.revision = image.textureRevision();
     }
     t.lastUsed = frame_;
@@ -569,7 +570,9 @@ void Renderer::Upload(Texture& t, const Picture& picture) {
 void Renderer::EvictUnused() {
     auto evict = [&](auto& textures) {
         std::erase_if(textures, [&](auto& entry) {
-            if (frame_ - entry.second.lastUsed < kUnusedFrames) return false;
+            // A texture goes when it has not been drawn for a while or its picture is gone.
+            if (frame_ - entry.second.lastUsed < kUnusedFrames && !entry.second.source.expired())
+                return false;
             gl_.DeleteTextures(1, &entry.second.id);
             return true;
         });

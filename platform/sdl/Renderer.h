@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,7 +76,7 @@ class Renderer {
         GLuint id = 0;
         int width = 0, height = 0;
         const std::uint8_t* pixels = nullptr;  // what was uploaded, to see a changed picture
-        const Picture* picture = nullptr;
+        std::weak_ptr<const Picture> source;   // the picture it was made from
         std::uint64_t revision = 0;
         Ref<const RawImage> owner;
         long lastUsed = 0;
@@ -94,7 +95,7 @@ class Renderer {
                   Color color);
     void Use(GLuint texture);
     void Flush();
-    GLuint PictureTexture(const Picture& picture);
+    GLuint PictureTexture(const std::shared_ptr<const Picture>& picture);
     GLuint RawTexture(const RawImage& image);
     void Upload(Texture& texture, const Picture& picture);
     void EvictUnused();

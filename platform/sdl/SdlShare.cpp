@@ -42,7 +42,7 @@ std::filesystem::path UserPicturesDirectory() {
 SdlShare::SdlShare() : picturesDirectory(UserPicturesDirectory()) {}
 
 void SdlShare::Share(ShareRequest request) {
-    const Picture* screenshot = request.screenshot;
+    const Picture* screenshot = request.screenshot.get();
     if (trace_) RecordShare(*trace_, request);
     std::string message;
     if (screenshot) {

@@ -3,6 +3,8 @@
 // in part (horizontal, vertical or radial fill), optionally keeping the
 // picture's aspect inside its rectangle.
 
+#include <memory>
+
 #include "platform/ui/Graphic.h"
 
 namespace rt {
@@ -13,8 +15,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
   public:
-    const Picture* picture() const { return picture_; }
-    void SetPicture(const Picture* picture) { picture_ = picture; }
+    const std::shared_ptr<const Picture>& picture() const { return picture_; }
+    void SetPicture(std::shared_ptr<const Picture> picture) { picture_ = std::move(picture); }
 
     // Fill: with `filled` off the whole picture shows; fillAmount 0..1.
     bool filled = false;
@@ -26,7 +28,7 @@ class Image : public Graphic {
     static void Describe(TypeBuilder<Image>& t);
 
   private:
-    const Picture* picture_ = nullptr;
+    std::shared_ptr<const Picture> picture_;
     float fillAmount_ = 1;
 };
 

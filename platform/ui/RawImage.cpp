@@ -2,8 +2,8 @@
 
 namespace rt {
 
-void RawImage::SetTexture(const Picture* texture) {
-    texture_ = texture;
+void RawImage::SetTexture(std::shared_ptr<const Picture> texture) {
+    texture_ = std::move(texture);
     MarkTextureChanged();
 }
 

@@ -5,6 +5,7 @@
 // MarkTextureChanged after each change so that a renderer uploads it again.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/ui/Graphic.h"
 
@@ -14,8 +15,8 @@ struct Picture;
 
 class RawImage : public Graphic {
   public:
-    const Picture* texture() const { return texture_; }
-    void SetTexture(const Picture* texture);
+    const std::shared_ptr<const Picture>& texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<const Picture> texture);
     void MarkTextureChanged() { ++textureRevision_; }
     // Grows with every new texture or pixel change.
     std::uint64_t textureRevision() const { return textureRevision_; }
@@ -26,7 +27,7 @@ class RawImage : public Graphic {
     static void Describe(TypeBuilder<RawImage>& t);
 
   private:
-    const Picture* texture_ = nullptr;
+    std::shared_ptr<const Picture> texture_;
     std::uint64_t textureRevision_ = 0;
 };
 

@@ -116,8 +116,8 @@ rt::SoundClip Level(int frames) {
 TEST(MixerRamp, VoicesFadeInAndStoppedVoicesFadeOut) {
     rt::Mixer mixer(44100, 1);
     mixer.SetRamp(4);
-    rt::SoundClip clip = Level(1000);
-    auto voice = mixer.Start(nullptr, &clip, 1.0f, false);
+    auto clip = std::make_shared<rt::SoundClip>(Level(1000));
+    auto voice = mixer.Start(nullptr, clip, 1.0f, false);
     std::vector<float> out(6);
     mixer.Mix(out.data(), 6);
     const std::vector<float> fadeIn{0.25f, 0.5f, 0.75f, 1, 1, 1};
@@ -131,8 +131,8 @@ TEST(MixerRamp, VoicesFadeInAndStoppedVoicesFadeOut) {
 
 TEST(MixerRamp, WithoutARampStartsAndStopsAreExact) {
     rt::Mixer mixer(44100, 1);
-    rt::SoundClip clip = Level(1000);
-    auto voice = mixer.Start(nullptr, &clip, 0.5f, false);
+    auto clip = std::make_shared<rt::SoundClip>(Level(1000));
+    auto voice = mixer.Start(nullptr, clip, 0.5f, false);
     std::vector<float> out(2);
     mixer.Mix(out.data(), 2);
     EXPECT_FLOAT_EQ(out[0], 0.5f);

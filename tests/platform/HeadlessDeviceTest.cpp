@@ -64,14 +64,14 @@ TEST_F(HeadlessServicesTest, DeviceRequestsAreKeptAndTraced) {
 TEST_F(HeadlessServicesTest, SharesSucceedAtOnceAndAreRecorded) {
     HeadlessShare share;
     share.SetTrace(&trace);
-    Picture screenshot;
-    screenshot.name = "Screenshots/Farm";
+    auto screenshot = std::make_shared<Picture>();
+    screenshot->name = "Screenshots/Farm";
 
     std::vector<std::pair<ShareResult, std::string>> finished;
     ShareRequest withPicture;
     withPicture.text = "Look at the cow";
     withPicture.address = "https://example.org";
-    withPicture.screenshot = &screenshot;
+    withPicture.screenshot = screenshot;
     withPicture.excludedTargets = {"mail", "print"};
     withPicture.onFinished = [&](ShareResult result, const std::string& target) {
         finished.emplace_back(result, target);

@@ -362,7 +362,7 @@ TEST_F(TemplateTest, TemplateObjectsTakeTheirOwnKeysOverTheTemplates) {
 
 TEST_F(TemplateTest, InstantiateBuildsAnAwakeCopyUnderTheParent) {
     SceneTree& tree = app.runtime().tree();
-    const Template* card = app.runtime().resources().LoadTemplate("Templates/Card");
+    rt::Asset<rt::Template> card = app.runtime().resources().LoadTemplate("Templates/Card");
     ASSERT_NE(card, nullptr);
     SceneObject* left = tree.CreateObject("Left");
     tree.CreateObject("Existing", left);

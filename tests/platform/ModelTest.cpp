@@ -482,7 +482,7 @@ TEST_F(ModelStore, LoadsBufferFilesBesideTheModelAndBinaryFiles) {
 
     rt::ResourceStore store(root_, log_);
     for (const char* path : {"Models/Cube", "Models/Spaced", "Models/Packed"}) {
-        const Model* model = store.LoadModel(path);
+        rt::Asset<rt::Model> model = store.LoadModel(path);
         ASSERT_NE(model, nullptr) << path;
         EXPECT_EQ(model->name, fs::path(path).filename().string());
         EXPECT_EQ(model->meshes[0].primitives[0].indices, cube.indices) << path;
@@ -580,7 +580,7 @@ TEST(ModelContent, TheCatLoads) {
     log.SetEcho(false);
     rt::ResourceStore store(ProjectContent(), log);
     if (!store.Resolve("Models/Cat", {".gltf", ".glb"})) GTEST_SKIP() << "no Models/Cat yet";
-    const Model* cat = store.LoadModel("Models/Cat");
+    rt::Asset<rt::Model> cat = store.LoadModel("Models/Cat");
     ASSERT_NE(cat, nullptr) << (log.lines().empty() ? "" : log.lines().back().text);
     ExpectConsistent(*cat);
     EXPECT_FALSE(cat->meshes.empty());

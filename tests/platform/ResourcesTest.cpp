@@ -387,33 +387,33 @@ TEST_F(ResourceStoreTest, LoadsEveryKindNamedByItsStem) {
     WriteText(root / "Videos/Intro.webm", "not decoded here");
     WriteText(root / "Templates/Card.json", R"({"name": "Card", "components": []})");
 
-    const rt::Picture* letter = store->LoadPicture("Images/Search/Letter_01");
+    rt::Asset<rt::Picture> letter = store->LoadPicture("Images/Search/Letter_01");
     ASSERT_TRUE(letter);
     EXPECT_EQ(letter->name, "Letter_01");
     EXPECT_EQ(letter->pixels, kPixels);
     ASSERT_TRUE(store->LoadPicture("Images/Photo"));
     EXPECT_EQ(store->LoadPicture("Images/Photo")->width, 8);
 
-    const rt::SoundClip* click = store->LoadSound("Sounds/Click");
+    rt::Asset<rt::SoundClip> click = store->LoadSound("Sounds/Click");
     ASSERT_TRUE(click);
     EXPECT_EQ(click->name, "Click");
     EXPECT_FLOAT_EQ(click->length(), 0.1f);
-    const rt::SoundClip* tone = store->LoadSound("Sounds/Tone");
+    rt::Asset<rt::SoundClip> tone = store->LoadSound("Sounds/Tone");
     ASSERT_TRUE(tone);
     EXPECT_EQ(tone->sampleRate, 22050);
 
-    const rt::TextAsset* hello = store->LoadText("Texts/Hello");
+    rt::Asset<rt::TextAsset> hello = store->LoadText("Texts/Hello");
     ASSERT_TRUE(hello);
     EXPECT_EQ(hello->name, "Hello");
     EXPECT_EQ(hello->text, "hello\nworld");  // without the byte order mark
     ASSERT_TRUE(store->LoadText("Texts/Notes"));
 
-    const rt::VideoClip* intro = store->LoadVideo("Videos/Intro");
+    rt::Asset<rt::VideoClip> intro = store->LoadVideo("Videos/Intro");
     ASSERT_TRUE(intro);
     EXPECT_EQ(intro->name, "Intro");
     EXPECT_TRUE(fs::equivalent(intro->file, root / "Videos/Intro.webm"));
 
-    const rt::Template* card = store->LoadTemplate("Templates/Card");
+    rt::Asset<rt::Template> card = store->LoadTemplate("Templates/Card");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->name, "Card");
     EXPECT_EQ(card->path, "Templates/Card");
@@ -425,17 +425,17 @@ TEST_F(ResourceStoreTest, LoadsEveryKindNamedByItsStem) {
 TEST_F(ResourceStoreTest, CachesByKindAndPath) {
     WriteBytes(root / "A/Same.png", MakePng());
     WriteText(root / "A/Same.json", R"({"objects": []})");
-    const rt::Picture* first = store->LoadPicture("A/Same");
+    rt::Asset<rt::Picture> first = store->LoadPicture("A/Same");
     ASSERT_TRUE(first);
     // Changing the file does not change the loaded asset.
     fs::remove(root / "A/Same.png");
     EXPECT_EQ(store->LoadPicture("A/Same"), first);
-    EXPECT_EQ(store->LoadAllPictures("A"), std::vector<const rt::Picture*>{});
+    EXPECT_EQ(store->LoadAllPictures("A"), std::vector<rt::Asset<rt::Picture>>{});
     // The same path is a separate asset of another kind.
-    const rt::Template* layout = store->LoadTemplate("A/Same");
+    rt::Asset<rt::Template> layout = store->LoadTemplate("A/Same");
     ASSERT_TRUE(layout);
     EXPECT_EQ(store->LoadTemplate("A/Same"), layout);
-    EXPECT_EQ(store->LoadAllTemplates("A"), std::vector<const rt::Template*>{layout});
+    EXPECT_EQ(store->LoadAllTemplates("A"), std::vector<rt::Asset<rt::Template>>{layout});
     EXPECT_TRUE(store->LoadText("A/Same"));
 }
 
@@ -451,13 +451,16 @@ TEST_F(ResourceStoreTest, MissingIsQuietAndUndecodableIsReportedOnce) {
     struct Case {
         std::string file;
         std::string text;
-        std::function<bool()> load;
+        std::function<bool()> load;  // whether an asset came back
     };
     const std::vector<Case> cases = {
-        {"Bad/Picture.png", "not a picture", [&] { return store->LoadPicture("Bad/Picture"); }},
-        {"Bad/Wave.wav", "RIFF....WAVEfmt ", [&] { return store->LoadSound("Bad/Wave"); }},
-        {"Bad/Vorbis.ogg", "OggS but no more", [&] { return store->LoadSound("Bad/Vorbis"); }},
-        {"Bad/Layout.json", "{\"objects\": [", [&] { return store->LoadTemplate("Bad/Layout"); }},
+        {"Bad/Picture.png", "not a picture",
+         [&] { return bool(store->LoadPicture("Bad/Picture")); }},
+        {"Bad/Wave.wav", "RIFF....WAVEfmt ", [&] { return bool(store->LoadSound("Bad/Wave")); }},
+        {"Bad/Vorbis.ogg", "OggS but no more",
+         [&] { return bool(store->LoadSound("Bad/Vorbis")); }},
+        {"Bad/Layout.json", "{\"objects\": [",
+         [&] { return bool(store->LoadTemplate("Bad/Layout")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -484,7 +487,7 @@ TEST_F(ResourceStoreTest, LoadAllTakesOneKindFromOneFolderInByteOrder) {
 
     auto pictures = store->LoadAllPictures("Cards");
     std::vector<std::string> names;
-    for (const auto* p : pictures) names.push_back(p->name);
+    for (const auto& p : pictures) names.push_back(p->name);
     EXPECT_EQ(names, (std::vector<std::string>{"B", "Photo", "Z10", "Z2", "a-b", "a", "a_b", "b"}));
     // Each one came through the cache.
     EXPECT_EQ(pictures[0], store->LoadPicture("Cards/B"));

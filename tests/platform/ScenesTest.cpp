@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
@@ -30,6 +31,13 @@ class Director : public Component {
 };
 
 class Marker : public Component {};
+
+// Holds the text assets its layout names.
+class Holder : public Component {
+  public:
+    static void Describe(TypeBuilder<Holder>& t) { t.Field("texts", &Holder::texts); }
+    std::vector<Asset<TextAsset>> texts;
+};
 
 class ScenesTest : public ::testing::Test {
   protected:
@@ -196,6 +204,34 @@ TEST_F(ScenesTest, AsyncLoadProgressesAndWaitsForActivation) {
     app.RunFrames(1);
     EXPECT_TRUE(back->isDone());
     EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {13, "Play"}, {22, "Title"}}));
+}
+
+TEST_F(ScenesTest, ASwitchFreesWhatOnlyTheOldSceneUsed) {
+    app.runtime().registry().Register<Holder>("Holder");
+    for (const char* name : {"Both", "TitleOnly", "PlayOnly", "Kept"})
+        app.WriteContent(std::string("Texts/") + name + ".txt", name);
+    auto scene = [](const std::string& root, const std::string& texts) {
+        return R"({"objects": [{"name": ")" + root +
+               R"(", "components": [{"type": "Holder", "texts": [)" + texts + "]}]}]}";
+    };
+    app.WriteContent("Scenes/Title.json", scene("TitleRoot", R"("Texts/Both", "Texts/TitleOnly")"));
+    app.WriteContent("Scenes/Play.json", scene("PlayRoot", R"("Texts/Both", "Texts/PlayOnly")"));
+    Boot();
+    ResourceStore& store = app.runtime().resources();
+    std::weak_ptr<const TextAsset> both = store.LoadText("Texts/Both");
+    std::weak_ptr<const TextAsset> titleOnly = store.LoadText("Texts/TitleOnly");
+    // Held by a process-wide record (here: the test) it survives any switch.
+    Asset<TextAsset> kept = store.LoadText("Texts/Kept");
+    app.RunFrames(1);
+
+    scenes().LoadScene("Play");
+    app.RunFrames(2);
+    ASSERT_EQ(scenes().activeSceneName(), "Play");
+    EXPECT_TRUE(titleOnly.expired());
+    ASSERT_FALSE(both.expired());
+    EXPECT_EQ(store.LoadText("Texts/Both"), both.lock());  // not decoded again
+    EXPECT_EQ(store.LoadText("Texts/Kept"), kept);
+    EXPECT_EQ(store.heldCount(), 4u);  // the two of Play, the layout, and Kept again
 }
 
 }  // namespace

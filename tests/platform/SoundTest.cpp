@@ -47,6 +47,10 @@ SoundClip Constant(std::string name, double seconds) {
     return clip;
 }
 
+rt::Asset<SoundClip> Share(SoundClip clip) {
+    return std::make_shared<const SoundClip>(std::move(clip));
+}
+
 // Mixes `frames` frames and returns them.
 std::vector<float> MixFrames(Mixer& mixer, int frames) {
     std::vector<float> out(std::size_t(frames * mixer.channels()), 99.0f);
@@ -75,8 +79,8 @@ TEST(Mixer, AOneSecondClipLastsThirtyFramesAtAnyRate) {
         SCOPED_TRACE(testing::Message()
                      << c.mixerRate << " Hz mixer, " << c.clipRate << " Hz clip");
         Mixer mixer(c.mixerRate);
-        SoundClip clip = Silence(1.0, c.clipRate, c.channels);
-        auto voice = mixer.Start(nullptr, &clip, 1.0f, false);
+        auto clip = Share(Silence(1.0, c.clipRate, c.channels));
+        auto voice = mixer.Start(nullptr, clip, 1.0f, false);
         for (int frame = 1; frame <= 30; ++frame) {
             ASSERT_TRUE(mixer.IsPlaying(voice)) << "before frame " << frame;
             mixer.Advance(kFrame);
@@ -89,8 +93,8 @@ TEST(Mixer, FractionalFramesAddUp) {
     // 7 ms steps are 308.7 frames at 44100 Hz: the parts carry over, so the
     // 0.7 s clip ends on the 100th step and not before.
     Mixer mixer;
-    SoundClip clip = Silence(0.7, 44100);
-    auto voice = mixer.Start(nullptr, &clip, 1.0f, false);
+    auto clip = Share(Silence(0.7, 44100));
+    auto voice = mixer.Start(nullptr, clip, 1.0f, false);
     for (int step = 1; step < 100; ++step) mixer.Advance(0.007);
     EXPECT_TRUE(mixer.IsPlaying(voice));
     mixer.Advance(0.007);
@@ -99,9 +103,9 @@ TEST(Mixer, FractionalFramesAddUp) {
 
 TEST(Mixer, LoopingVoicesKeepPlayingUntilStopped) {
     Mixer mixer;
-    SoundClip clip = Silence(0.1, 44100);
-    auto looping = mixer.Start(nullptr, &clip, 1.0f, true);
-    auto once = mixer.Start(nullptr, &clip, 1.0f, false);
+    auto clip = Share(Silence(0.1, 44100));
+    auto looping = mixer.Start(nullptr, clip, 1.0f, true);
+    auto once = mixer.Start(nullptr, clip, 1.0f, false);
     for (int frame = 0; frame < 300; ++frame) mixer.Advance(kFrame);
     EXPECT_TRUE(mixer.IsPlaying(looping));
     EXPECT_FALSE(mixer.IsPlaying(once));
@@ -113,11 +117,11 @@ TEST(Mixer, LoopingVoicesKeepPlayingUntilStopped) {
 
 TEST(Mixer, OwnersStopAndChangeOnlyTheirOwnVoices) {
     Mixer mixer(8000, 1);
-    SoundClip clip = Clip(std::vector<float>(100, 0.5f), 8000);
+    auto clip = Share(Clip(std::vector<float>(100, 0.5f), 8000));
     int a = 0, b = 0;
-    auto a1 = mixer.Start(&a, &clip, 1.0f, true);
-    auto a2 = mixer.Start(&a, &clip, 0.5f, true);
-    auto b1 = mixer.Start(&b, &clip, 1.0f, true, 0.2f);
+    auto a1 = mixer.Start(&a, clip, 1.0f, true);
+    auto a2 = mixer.Start(&a, clip, 0.5f, true);
+    auto b1 = mixer.Start(&b, clip, 1.0f, true, 0.2f);
     // 0.5 * (1 + 0.5) + 0.5 * 0.2
     ExpectSamples(MixFrames(mixer, 1), {0.85f});
     mixer.SetGain(&a, 0.0f);  // muted voices go on silently
@@ -133,9 +137,9 @@ TEST(Mixer, OwnersStopAndChangeOnlyTheirOwnVoices) {
 
 TEST(Mixer, NullAndEmptyClipsPlayNothing) {
     Mixer mixer;
-    SoundClip empty = Clip({}, 44100);
+    auto empty = Share(Clip({}, 44100));
     EXPECT_EQ(mixer.Start(nullptr, nullptr, 1.0f, false), 0u);
-    EXPECT_EQ(mixer.Start(nullptr, &empty, 1.0f, true), 0u);
+    EXPECT_EQ(mixer.Start(nullptr, empty, 1.0f, true), 0u);
     EXPECT_FALSE(mixer.IsPlaying(0));
     ExpectSamples(MixFrames(mixer, 2), {0, 0, 0, 0});
 }
@@ -144,8 +148,8 @@ TEST(Mixer, NullAndEmptyClipsPlayNothing) {
 
 TEST(Mixer, MixesAMonoClipIntoBothChannelsThenSilence) {
     Mixer mixer(4, 2);
-    SoundClip clip = Clip({0.5f, -0.5f, 0.25f}, 4);
-    auto voice = mixer.Start(nullptr, &clip, 0.5f, false);
+    auto clip = Share(Clip({0.5f, -0.5f, 0.25f}, 4));
+    auto voice = mixer.Start(nullptr, clip, 0.5f, false);
     ExpectSamples(MixFrames(mixer, 2), {0.25f, 0.25f, -0.25f, -0.25f});
     EXPECT_TRUE(mixer.IsPlaying(voice));
     ExpectSamples(MixFrames(mixer, 3), {0.125f, 0.125f, 0, 0, 0, 0});
@@ -156,53 +160,53 @@ TEST(Mixer, MapsChannelsAndResamplesLinearly) {
     {
         SCOPED_TRACE("stereo clip, mono output: the channels are averaged");
         Mixer mixer(4, 1);
-        SoundClip clip = Clip({1.0f, 0.0f, -0.5f, -0.5f}, 4, 2);
-        mixer.Start(nullptr, &clip, 1.0f, false);
+        auto clip = Share(Clip({1.0f, 0.0f, -0.5f, -0.5f}, 4, 2));
+        mixer.Start(nullptr, clip, 1.0f, false);
         ExpectSamples(MixFrames(mixer, 3), {0.5f, -0.5f, 0});
     }
     {
         SCOPED_TRACE("stereo clip, stereo output: left and right kept");
         Mixer mixer(4, 2);
-        SoundClip clip = Clip({1.0f, -1.0f}, 4, 2);
-        mixer.Start(nullptr, &clip, 0.5f, false);
+        auto clip = Share(Clip({1.0f, -1.0f}, 4, 2));
+        mixer.Start(nullptr, clip, 0.5f, false);
         ExpectSamples(MixFrames(mixer, 1), {0.5f, -0.5f});
     }
     {
         SCOPED_TRACE("half-rate clip: a sample between each pair, the last one held");
         Mixer mixer(8, 1);
-        SoundClip clip = Clip({0.0f, 1.0f, 0.5f}, 4);
-        auto voice = mixer.Start(nullptr, &clip, 1.0f, false);
+        auto clip = Share(Clip({0.0f, 1.0f, 0.5f}, 4));
+        auto voice = mixer.Start(nullptr, clip, 1.0f, false);
         ExpectSamples(MixFrames(mixer, 7), {0, 0.5f, 1.0f, 0.75f, 0.5f, 0.5f, 0});
         EXPECT_FALSE(mixer.IsPlaying(voice));
     }
     {
         SCOPED_TRACE("double-rate clip: every second sample");
         Mixer mixer(4, 1);
-        SoundClip clip = Clip({0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 8);
-        mixer.Start(nullptr, &clip, 1.0f, false);
+        auto clip = Share(Clip({0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 8));
+        mixer.Start(nullptr, clip, 1.0f, false);
         ExpectSamples(MixFrames(mixer, 4), {0.1f, 0.3f, 0.5f, 0});
     }
     {
         SCOPED_TRACE("looping at half rate: the last sample leads back to the first");
         Mixer mixer(8, 1);
-        SoundClip clip = Clip({0.0f, 1.0f}, 4);
-        mixer.Start(nullptr, &clip, 1.0f, true);
+        auto clip = Share(Clip({0.0f, 1.0f}, 4));
+        mixer.Start(nullptr, clip, 1.0f, true);
         ExpectSamples(MixFrames(mixer, 6), {0, 0.5f, 1.0f, 0.5f, 0, 0.5f});
     }
 }
 
 TEST(Mixer, ClampsTheSumAndAgreesWithAdvance) {
-    SoundClip loud = Clip(std::vector<float>(10, 0.8f), 10);
+    auto loud = Share(Clip(std::vector<float>(10, 0.8f), 10));
     for (float sign : {1.0f, -1.0f}) {
         Mixer mixer(10, 2);
-        mixer.Start(nullptr, &loud, sign, false);
-        mixer.Start(nullptr, &loud, sign, false);
+        mixer.Start(nullptr, loud, sign, false);
+        mixer.Start(nullptr, loud, sign, false);
         ExpectSamples(MixFrames(mixer, 1), {sign, sign});
     }
 
     // Mixing half a clip and advancing the other half ends it exactly.
     Mixer other(10, 1);
-    auto voice = other.Start(nullptr, &loud, 1.0f, false);
+    auto voice = other.Start(nullptr, loud, 1.0f, false);
     MixFrames(other, 5);
     other.Advance(0.4);
     EXPECT_TRUE(other.IsPlaying(voice));
@@ -244,15 +248,16 @@ class SoundSourceTest : public ::testing::Test {
     float Level() { return MixFrames(mixer(), 1)[0]; }
 
     TestRuntime rt;
-    SoundClip second = Constant("Second", 1.0), jingle = Constant("Jingle", 0.5),
-              click = Constant("Click", 0.1);
+    rt::Asset<SoundClip> second = Share(Constant("Second", 1.0)),
+                         jingle = Share(Constant("Jingle", 0.5)),
+                         click = Share(Constant("Click", 0.1));
     rt::SceneObject* object = nullptr;
     SoundSource* source = nullptr;
 };
 
 TEST_F(SoundSourceTest, PlayRecordsTheStartAndTheClipEndsByItself) {
     source->SetVolume(0.8f);
-    source->Play(&second);
+    source->Play(second);
     EXPECT_TRUE(source->isPlaying());
     const json start = LastStart();
     EXPECT_EQ(start["source"], "Menu/Speaker");
@@ -273,14 +278,14 @@ TEST_F(SoundSourceTest, PlayRecordsTheStartAndTheClipEndsByItself) {
 }
 
 TEST_F(SoundSourceTest, PlayReplacesTheMainVoiceAndOneShotsPlayOver) {
-    source->Play(&second);
-    source->PlayOneShot(&click, 0.5f);
+    source->Play(second);
+    source->PlayOneShot(click, 0.5f);
     EXPECT_EQ(LastStart()["how"], "once");
     EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.5f);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(Level(), 1.0f);  // 1 + 0.5, clamped
 
-    source->Play(&jingle);  // cuts Second, not the one-shot
+    source->Play(jingle);  // cuts Second, not the one-shot
     source->PlayOneShot(nullptr);
     EXPECT_EQ(SoundEvents(), (std::vector<std::string>{"start Second", "start Click",
                                                        "stop Second replaced", "start Jingle"}));
@@ -297,7 +302,7 @@ TEST_F(SoundSourceTest, PlayReplacesTheMainVoiceAndOneShotsPlayOver) {
 
 TEST_F(SoundSourceTest, MuteSilencesWithoutStopping) {
     source->loop = true;
-    source->Play(&click);
+    source->Play(click);
     source->SetMute(true);
     EXPECT_FLOAT_EQ(Level(), 0.0f);
     rt.RunFrames(10);  // three times the clip's length
@@ -308,14 +313,14 @@ TEST_F(SoundSourceTest, MuteSilencesWithoutStopping) {
     EXPECT_FLOAT_EQ(Level(), 0.25f);
     // A clip started while muted starts silent, and the trace says so.
     source->SetMute(true);
-    source->Play(&second);
+    source->Play(second);
     EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.0f);
     EXPECT_EQ(LastStart()["loop"], true);
     EXPECT_FLOAT_EQ(Level(), 0.0f);
 }
 
 TEST_F(SoundSourceTest, ANullClipPlaysAndRecordsNothing) {
-    source->Play(&second);
+    source->Play(second);
     source->Play(nullptr);
     EXPECT_EQ(source->clip(), nullptr);
     EXPECT_TRUE(source->isPlaying());  // the earlier clip goes on
@@ -349,8 +354,8 @@ TEST_F(SoundSourceTest, GoingInactiveOrAwayStopsEveryVoice) {
         auto* speaker = tree.CreateObject("Speaker", tree.CreateObject("Menu"));
         auto* s = speaker->AddComponent<SoundSource>();
         s->loop = true;
-        s->Play(&second);
-        s->PlayOneShot(&jingle);
+        s->Play(second);
+        s->PlayOneShot(jingle);
         c.act(run, *speaker, *s);
         EXPECT_FLOAT_EQ(MixFrames(run.runtime().mixer(), 1)[0], 0.0f);
         std::vector<std::string> stops;

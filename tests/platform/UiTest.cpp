@@ -205,11 +205,12 @@ TEST_F(GraphicTest, ARawImageShowsAPictureWrittenElsewhere) {
     Build(
         R"([{"name": "Paper", "rect": {"size": [10, 10]}, "components": [{"type": "RawImage"}]}])");
     auto& raw = Get<rt::RawImage>("Paper");
-    rt::Picture paper{"paper", 2, 1, std::vector<std::uint8_t>(8, 255)};
+    auto paper = std::make_shared<rt::Picture>(
+        rt::Picture{"paper", 2, 1, std::vector<std::uint8_t>(8, 255)});
     const auto start = raw.textureRevision();
-    raw.SetTexture(&paper);
-    EXPECT_EQ(raw.texture(), &paper);
-    paper.pixels[0] = 0;  // the canvas paints
+    raw.SetTexture(paper);
+    EXPECT_EQ(raw.texture(), paper);
+    paper->pixels[0] = 0;  // the canvas paints
     raw.MarkTextureChanged();
     EXPECT_EQ(raw.texture()->pixels[0], 0);
     EXPECT_EQ(raw.textureRevision(), start + 2);

@@ -148,7 +148,7 @@ rt::SceneObject& ViewerFixture::Get(const std::string& path) {
 }
 
 std::string ViewerFixture::PictureOf(const std::string& path) {
-    const rt::Picture* picture = On<rt::Image>(path).picture();
+    rt::Asset<rt::Picture> picture = On<rt::Image>(path).picture();
     return picture ? picture->name : std::string();
 }
 
