@@ -22,6 +22,7 @@ namespace rt {
 class ComponentRegistry;
 class Host;
 class SceneObject;
+class SceneTree;
 }  // namespace rt
 
 struct DriverOptions {
@@ -81,6 +82,11 @@ class ScriptDriver {
     int failures_ = 0;
     std::string scriptName_;
 };
+
+// The object a script PATH names: names and slash paths as the scene tree
+// finds them, where a segment "#N" stands for the N-th child (from 0, in
+// sibling order) of the object before it, or the N-th root at the start.
+rt::SceneObject* FindScriptObject(const rt::SceneTree& tree, const std::string& path);
 
 // Splits a script line into words; double quotes group words, "#" outside
 // quotes starts a comment.
