@@ -58,8 +58,8 @@ void MoveObject::OnTriggerEnter2D(rt::TriggerArea& other) {
         runtime().log().Info("Match " + sceneObject().name());
 }
 
-void MoveObject::OnTriggerExit2D(rt::TriggerArea& /*other*/) {
-    item.Leave();
+void MoveObject::OnTriggerExit2D(rt::TriggerArea& other) {
+    item.Leave(sceneObject().name(), other.sceneObject().name());
 }
 
 void MoveObject::Describe(rt::TypeBuilder<MoveObject>& t) {

@@ -25,7 +25,8 @@ bool ShadowItem::Enter(std::string_view ownName, std::string_view otherName,
     return true;
 }
 
-void ShadowItem::Leave() {
+void ShadowItem::Leave(std::string_view ownName, std::string_view otherName) {
+    if (!SameNumber(ownName, otherName)) return;
     isMatch = false;
     TargetPos = {};
 }

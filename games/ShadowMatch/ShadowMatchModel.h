@@ -27,8 +27,11 @@ class ShadowItem {
     // Its trigger area met `otherName`'s, at `otherPosition`: a match when
     // the numbers agree, which remembers where that object lies. True then.
     bool Enter(std::string_view ownName, std::string_view otherName, rt::Vector2 otherPosition);
-    // Its trigger area left another one, whichever: no match any more.
-    void Leave();
+    // Its trigger area left `otherName`'s: no match any more when that was
+    // its shadow. Leaving anything else (a neighbouring animal, another
+    // shadow) keeps the match, so a drop on the shadow counts whatever the
+    // finger passed over on the way.
+    void Leave(std::string_view ownName, std::string_view otherName);
     // The drag ended: placed on its own shadow (and no longer draggable),
     // missed, or ignored once placed.
     Drop EndDrag();

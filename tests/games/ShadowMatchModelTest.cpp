@@ -42,7 +42,7 @@ TEST(ShadowMatchModelTest, OnlyObjectsAreTheAnimals) {
 
 TEST(ShadowMatchModelTest, WhatADropMeans) {
     using Drop = ShadowItem::Drop;
-    // One contact: an enter (with the other's name) or a leave (empty name).
+    // One contact: "+Name" its area met Name's, "-Name" it left it.
     struct Case {
         const char* name;
         std::vector<std::string> contacts;
@@ -50,18 +50,24 @@ TEST(ShadowMatchModelTest, WhatADropMeans) {
     };
     const rt::Vector2 shadowAt{700, 300};
     for (const Case& c : {
-             Case{"on its own shadow", {"Shadow2"}, Drop::Placed},
-             Case{"on another shadow", {"Shadow3"}, Drop::Missed},
+             Case{"on its own shadow", {"+Shadow2"}, Drop::Placed},
+             Case{"on another shadow", {"+Shadow3"}, Drop::Missed},
              Case{"on nothing", {}, Drop::Missed},
-             Case{"over and off its shadow", {"Shadow2", ""}, Drop::Missed},
-             Case{"over another shadow, then its own", {"Shadow3", "", "Shadow2"}, Drop::Placed},
-             // Leaving a neighbouring animal clears the match too.
-             Case{"on its shadow beside a neighbour", {"Shadow2", "Object1", ""}, Drop::Missed},
+             Case{"over and off its shadow", {"+Shadow2", "-Shadow2"}, Drop::Missed},
+             Case{"over another shadow, then its own",
+                  {"+Shadow3", "+Shadow2", "-Shadow3"},
+                  Drop::Placed},
+             // Passing over a neighbour while on its shadow changes nothing.
+             Case{"on its shadow past a neighbour",
+                  {"+Object1", "+Shadow2", "-Object1"},
+                  Drop::Placed},
+             Case{"back onto its shadow", {"+Shadow2", "-Shadow2", "+Shadow2"}, Drop::Placed},
          }) {
         ShadowItem item;
-        for (const std::string& other : c.contacts) {
-            if (other.empty())
-                item.Leave();
+        for (const std::string& contact : c.contacts) {
+            const std::string other = contact.substr(1);
+            if (contact[0] == '-')
+                item.Leave("Object2", other);
             else
                 item.Enter("Object2", other, other == "Shadow2" ? shadowAt : rt::Vector2{1, 1});
         }
@@ -70,7 +76,7 @@ TEST(ShadowMatchModelTest, WhatADropMeans) {
         if (c.drop == Drop::Placed) {
             EXPECT_EQ(item.TargetPos, shadowAt) << c.name;
             // Placed for the rest of the stage: later drops are ignored.
-            item.Leave();
+            item.Leave("Object2", "Shadow2");
             EXPECT_EQ(item.EndDrag(), Drop::Ignored) << c.name;
         }
     }
