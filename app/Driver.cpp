@@ -34,8 +34,8 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
                 word += ch;
         } else if (ch == '"') {
             quoted = inWord = true;
-        } else if (ch == '#') {
-            break;
+        } else if (ch == '#' && !inWord) {
+            break;  // inside a word ("ChooseAnimal/#2") it is part of the word
         } else if (ch == ' ' || ch == '\t' || ch == '\r') {
             if (inWord) words.push_back(word);
             word.clear();
@@ -356,6 +356,17 @@ bool ScriptDriver::Expect(const Line& line) {
         if (!need(1)) return false;
         const std::string& active = runtime.scenes().activeSceneName();
         return active == w[2] || Fail(line, "scene \"" + active + "\"");
+    }
+    if (what == "sounds") {
+        // Exactly these clips started since the last mark, in this order.
+        std::vector<std::string> seen;
+        for (std::size_t i = markEvent_; i < events.size(); ++i)
+            if (events[i].kind == "sound-start")
+                seen.push_back(events[i].data["clip"].get<std::string>());
+        if (seen == std::vector<std::string>(w.begin() + 2, w.end())) return true;
+        std::string found;
+        for (auto& s : seen) found += (found.empty() ? "" : ", ") + s;
+        return Fail(line, found.empty() ? "nothing since the last mark" : found);
     }
     if (what == "sound" || what == "no-sound" || what == "log" || what == "toast") {
         if (what == "toast" ? w.size() < 3 : !need(what == "no-sound" ? 0 : 1))

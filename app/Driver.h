@@ -88,6 +88,6 @@ class ScriptDriver {
 // sibling order) of the object before it, or the N-th root at the start.
 rt::SceneObject* FindScriptObject(const rt::SceneTree& tree, const std::string& path);
 
-// Splits a script line into words; double quotes group words, "#" outside
-// quotes starts a comment.
+// Splits a script line into words; double quotes group words, "#" at the
+// start of a word outside quotes starts a comment.
 std::vector<std::string> SplitScriptLine(const std::string& line);
