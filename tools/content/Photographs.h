@@ -42,8 +42,8 @@ class StampPictures {
 
 // Draws the photograph: `background` paints the habitat on the canvas, which
 // is softened like a photograph's out-of-focus distance; the cut-out goes on
-// top at the size and place of the drawn photographs' animal, scaled up at
-// most kMostEnlarged times so a small stamp does not turn to mush.
+// top at the size and place of the drawn photographs' animal, enlarged at
+// most 3.2 times so a small stamp does not turn to mush.
 void RealPhotograph(Canvas& canvas, const StampPicture& stamp,
                     const std::function<void(cairo_t*)>& background, const std::string& seed);
 
