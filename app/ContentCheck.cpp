@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,10 @@ const std::string kAnimalNames = "Sounds/Human/AnimalNames";
 const std::string kLetterSounds = "Sounds/Search";
 const std::string kNumberSounds = "Sounds/Numbers";
 const std::string kBuildList = "Scenes/Build";
+// The recipe's lists of the animals whose call is a recording and whose
+// photograph is a real one.
+const std::string kRecordedCalls = "Sounds/Animals/Recorded";
+const std::string kRealPhotographs = "Images/Animals/Photograph/Photographed";
 
 // The first run of decimal digits in a name, read as a number.
 std::optional<int> NumberIn(const std::string& name) {
@@ -48,6 +53,7 @@ class Checker {
         CheckNumbers();
         CheckLayouts();
         DecodeEverything();
+        ReportRealContent();
         // Files the store found but could not decode were logged as errors.
         for (const auto& line : log_.lines())
             if (line.level == rt::LogLevel::Error) Problem(line.text);
@@ -198,6 +204,37 @@ class Checker {
                     Problem(layout + ": sound \"" + text + "\" missing");
             }
         }
+    }
+
+    // The number of animals a recipe list names under `key`, none without
+    // the list; each must have the sound or picture at `pathOf` it.
+    std::optional<std::size_t> CountListed(
+        const std::string& list, const char* key, bool sound,
+        const std::function<std::string(const std::string&)>& pathOf) {
+        rt::Asset<rt::Template> manifest = store_.LoadTemplate(list);
+        if (!manifest) return std::nullopt;
+        const auto animals = manifest->document.value(key, nlohmann::json::object());
+        for (const auto& [animal, source] : animals.items()) {
+            const std::string path = pathOf(animal);
+            if (sound ? !store_.LoadSound(path) : !store_.LoadPicture(path))
+                Problem(list + ": lists " + animal + ", but " + path + " is missing");
+        }
+        return animals.size();
+    }
+
+    // Content made without the lists (older packs, test fixtures) says nothing.
+    void ReportRealContent() {
+        const auto calls =
+            CountListed(kRecordedCalls, "calls", true, [](const std::string& animal) {
+                return kAnimalSounds + "/" + animal + "/Sound-" + animal;
+            });
+        const auto photographs =
+            CountListed(kRealPhotographs, "photographs", false, [](const std::string& animal) {
+                return "Images/Animals/Photograph/" + animal + "/" + animal;
+            });
+        if (calls || photographs)
+            out_ << "content check: " << calls.value_or(0) << " recorded animal calls, "
+                 << photographs.value_or(0) << " real photographs\n";
     }
 
     // Loads every picture and sound file of the root, so that a file that

@@ -12,12 +12,13 @@ cp -r "$top/content/." "$out/"
 python3 "$top/tools/content/sounds/make-sounds.py" "$out"
 
 # The pictures: made on this machine by tools/content/ (the recipe and the
-# make-pictures tool), the photographs as JPEG, every PNG then reduced to a
-# palette of at most 256 colours with alpha by pngquant at high quality
-# (a file it cannot keep at that quality, or not make smaller, stays as it
-# is). Skipped when the stamp in the content root holds the hash of the
-# recipe, the tool's sources, the fonts it draws with and pngquant's version
-# and settings.
+# make-pictures tool), the photographs as JPEG (the real ones from the
+# stamp collection's cut-outs named in tools/content/stamps.json), every PNG
+# then reduced to a palette of at most 256 colours with alpha by pngquant at
+# high quality (a file it cannot keep at that quality, or not make smaller,
+# stays as it is). Skipped when the stamp in the content root holds the hash
+# of the recipe, the tool's sources, the fonts it draws with, the cut-outs it
+# reads and pngquant's version and settings.
 emoji_font=/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
 text_font=/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
 command -v pngquant >/dev/null ||
@@ -25,8 +26,17 @@ command -v pngquant >/dev/null ||
 pngquant_options="--quality=85-100 --speed 3 --strip --force --ext .png --skip-if-larger"
 stamp="$out/.pictures-stamp"
 picture_files="$(find "$top/tools/content" -maxdepth 1 -type f | sort)"
+cutouts="$(python3 -c 'import json, sys
+table = json.load(open(sys.argv[1]))
+for entry in table["stamps"].values():
+    if "picture" in entry:
+        print(table["folder"] + "/" + entry["picture"])' "$top/tools/content/stamps.json" | sort -u)"
+for cutout in $cutouts; do
+  [ -f "$cutout" ] ||
+    { echo "make-content: $cutout is missing (tools/install-packages.sh installs tuxpaint-stamps-default)" >&2; exit 1; }
+done
 # shellcheck disable=SC2086 # one path a line, none with blanks
-hash="$( (cat "$top/tools/CMakeLists.txt" $picture_files "$emoji_font" "$text_font"
+hash="$( (cat "$top/tools/CMakeLists.txt" $picture_files "$emoji_font" "$text_font" $cutouts
   pngquant --version && echo "$pngquant_options") | sha256sum | cut -d' ' -f1)"
 if [ "$(cat "$stamp" 2>/dev/null)" != "$hash" ]; then
   tool_build="${PICTURES_BUILD_DIR:-$top/build/make-pictures}"

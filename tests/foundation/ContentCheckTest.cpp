@@ -189,4 +189,27 @@ TEST_F(ContentCheckTest, ReportsAClipThatCannotBeDecoded) {
     EXPECT_NE(text.find("content check: 2 problems"), std::string::npos) << text;
 }
 
+TEST_F(ContentCheckTest, CountsTheRecipesRealCallsAndPhotographs) {
+    WriteText("Sounds/Animals/Recorded.json", R"({"calls": {"Owl": "birds/owl.ogg",
+                                                            "Lion": "cats/lion.ogg"}})");
+    WriteText("Images/Animals/Photograph/Photographed.json",
+              R"({"photographs": {"Zebra": "equines/zebra.png"}})");
+    Picture("Images/Animals/Photograph/Zebra/Zebra");
+    EXPECT_EQ(Check(), 0) << output.str();
+    EXPECT_EQ(output.str(),
+              "content check: 2 recorded animal calls, 1 real photographs\n"
+              "content check: no problems\n");
+
+    // A listed animal must have what the list says it has.
+    Remove("Sounds/Animals/Owl");
+    Remove("Images/Animals/Photograph/Zebra");
+    EXPECT_EQ(Check(), 1);
+    const std::string text = output.str();
+    for (const char* line :
+         {"Sounds/Animals/Recorded: lists Owl, but Sounds/Animals/Owl/Sound-Owl is missing",
+          "Images/Animals/Photograph/Photographed: lists Zebra, but "
+          "Images/Animals/Photograph/Zebra/Zebra is missing"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 }  // namespace

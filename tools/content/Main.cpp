@@ -28,6 +28,7 @@
 #include "tools/content/Canvas.h"
 #include "tools/content/Creatures.h"
 #include "tools/content/Glyphs.h"
+#include "tools/content/Photographs.h"
 #include "tools/content/Scenery.h"
 
 namespace content {
@@ -53,6 +54,7 @@ struct Studio {
     const EmojiFont& emoji;
     fs::path textFont;
     fs::path root;
+    StampPictures stamps;  // the real photographs, by animal
 
     const Json& Animal(const std::string& name) const {
         for (const Json& animal : animals["animals"])
@@ -171,10 +173,9 @@ void InfoText(const Studio& studio, const Json& animal) {
     std::ofstream(file, std::ios::binary) << animal["info"].get<std::string>() << "\n";
 }
 
-// Turns a rendered scene into an old printed photograph: softened, faded
-// towards warm tones, darker at the corners, grainy, in a white border.
+// Turns a rendered scene into an old printed photograph: faded towards warm
+// tones, darker at the corners, grainy, in a white border.
 void AgePhotograph(Canvas& canvas, const std::string& seed) {
-    canvas.Blur(1);
     cairo_surface_flush(canvas.surface());
     Random random(seed);
     const int w = canvas.width(), h = canvas.height();
@@ -234,8 +235,19 @@ void HabitatScene(const Studio& studio, const TextFont& font, const Canvas& canv
 void Photograph(const Studio& studio, const TextFont& font, const Json& animal) {
     const std::string name = animal["name"].get<std::string>();
     Canvas canvas(1024, 768);
-    HabitatScene(studio, font, canvas, animal, 560);
-    AgePhotograph(canvas, name);
+    if (const StampPicture* stamp = studio.stamps.Find(name)) {
+        const std::string background = studio.BackgroundOf(animal);
+        RealPhotograph(
+            canvas, *stamp,
+            [&](cairo_t* cr) {
+                DrawScenery(cr, studio.pictures["backgrounds"][background], background,
+                            canvas.width(), canvas.height());
+            },
+            name);
+    } else {
+        HabitatScene(studio, font, canvas, animal, 560);
+        AgePhotograph(canvas, name);
+    }
     // A photograph is grain and soft shades: JPEG keeps it at a tenth of the PNG.
     canvas.SaveJpeg(studio.File("Images/Animals/Photograph/" + name + "/" + name, ".jpg"), 85);
 }
@@ -672,7 +684,10 @@ int Run(int argc, char** argv) {
     Json pictures = ReadJson(recipe / "pictures.json");
     EmojiFont emoji(argv[3]);
     LoadGlyphs(emoji, animals, pictures);
-    Studio studio{std::move(animals), std::move(pictures), emoji, argv[4], argv[2]};
+    Studio studio{std::move(animals), std::move(pictures), emoji, argv[4], argv[2], {}};
+    studio.stamps = StampPictures(ReadJson(recipe / "stamps.json"), [&](const std::string& name) {
+        return studio.Animal(name).value("photo", false);
+    });
     std::vector<Task> tasks = Plan(studio);
     unsigned jobs = argc > 5 ? unsigned(std::stoul(argv[5])) : std::thread::hardware_concurrency();
     jobs = std::clamp(jobs, 1u, 64u);
@@ -696,6 +711,7 @@ int Run(int argc, char** argv) {
         std::cerr << "make-pictures: " << error << "\n";
         return 1;
     }
+    WritePhotographManifest(studio.root, studio.stamps);
     std::cout << "make-pictures: " << tasks.size() << " pictures and texts in "
               << studio.root.string() << "\n";
     return 0;
