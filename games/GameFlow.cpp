@@ -28,8 +28,8 @@ bool IsDigit(char c) {
 int FirstNumber(std::string_view name) {
     const std::string digits = FirstDigitRun(name);
     int value = -1;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return digits.empty() || error != std::errc() ? -1 : value;
+    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return digits.empty() || read.ec != std::errc() ? -1 : value;
 }
 
 const std::string kStagePrefix = "Stage_";
