@@ -446,7 +446,7 @@ void Friend(cairo_t* cr, const Json& s, std::string_view name, const TextFont& f
 }  // namespace
 
 void DrawCreature(cairo_t* cr, const Json& shape, std::string_view name, const TextFont& font,
-                  double x, double y, double size) {
+                  const GlyphImage* /*head*/, double x, double y, double size) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, size, size);
