@@ -84,7 +84,7 @@ void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal,
     const UnitBox body = AnimalInk(studio, font, animal, mirrored);
     // Swimmers and fliers have no floor under them.
     const bool grounded = category != "Sea" && suffix.find("[Top]") == std::string::npos &&
-                          !animal.value("flies", false);
+                          animal.value("ground", true);
     // The widest the picture may grow (in units) before the animal, fitted
     // into the box, would stand below a third of the screen.
     const double widest =
@@ -95,7 +95,7 @@ void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal,
         const Json& props = studio.animals["categories"][category]["props"];
         const Json& entry = props[(index - 1) % props.size()];
         const double gap = 0.05 * body.Height();
-        const double size = std::min(0.4 * body.Height(), widest - body.Width() - gap);
+        const double size = std::min(0.5 * body.Height(), widest - body.Width() - gap);
         if (size >= 0.16 * body.Height())
             prop = Prop{&studio.emoji.Get(entry["emoji"].get<std::string>()),
                         index == 1 ? body.x0 - gap - size : body.x1 + gap,
