@@ -29,6 +29,7 @@
 #include "tools/content/AnimalPictures.h"
 #include "tools/content/Canvas.h"
 #include "tools/content/Glyphs.h"
+#include "tools/content/Icons.h"
 #include "tools/content/Scenery.h"
 #include "tools/content/Studio.h"
 
@@ -270,34 +271,14 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
     if (kind == "scenery") {
         DrawScenery(cr, studio.pictures["backgrounds"][item["look"].get<std::string>()],
                     item["path"].get<std::string>(), w, h);
-    } else if (kind == "round" || kind == "shadow") {
+    } else if (kind == "icon") {
+        DrawIcon(studio, font, cr, IconNamed(studio, item["icon"]), 0, 0, std::min(w, h));
+    } else if (kind == "shadow") {
         double radius = std::min(w, h) / 2.0 - m;
-        if (kind == "shadow") {
-            Ellipse(cr, w / 2.0, h / 2.0 + m * 0.6, radius, radius);
-            cairo_set_source_rgba(cr, 0.1, 0.08, 0.2, 0.45);
-            cairo_fill(cr);
-            canvas.Blur(int(m / 2));
-        } else {
-            WithShadow(
-                canvas,
-                [&](cairo_t* layer) {
-                    Ellipse(layer, w / 2.0, h / 2.0, radius, radius);
-                    FillVerticalGradient(layer, m, h - m, colour.Lighter(0.35), colour, true);
-                    cairo_set_source_rgb(layer, 1, 1, 1);
-                    cairo_set_line_width(layer, radius * 0.1);
-                    cairo_stroke(layer);
-                    if (!glyphs.empty())
-                        DrawGlyph(layer, studio.emoji.Get(glyphs[0]), w / 2.0 - radius * 0.62,
-                                  h / 2.0 - radius * 0.62, radius * 1.24);
-                    if (item.contains("text")) {
-                        font.CentredPath(layer, item["text"].get<std::string>(), w / 2.0, h / 2.0,
-                                         radius * 0.95);
-                        cairo_set_source_rgb(layer, 1, 1, 1);
-                        cairo_fill(layer);
-                    }
-                },
-                0, m * 0.5, int(m / 3), 0.35);
-        }
+        Ellipse(cr, w / 2.0, h / 2.0 + m * 0.6, radius, radius);
+        cairo_set_source_rgba(cr, 0.1, 0.08, 0.2, 0.45);
+        cairo_fill(cr);
+        canvas.Blur(int(m / 2));
     } else if (kind == "pill" || kind == "bar") {
         WithShadow(
             canvas,
@@ -305,6 +286,8 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
                 Card(layer, m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2, colour);
                 if (!glyphs.empty())
                     DrawGlyph(layer, studio.emoji.Get(glyphs[0]), m * 2.2, m * 1.8, h - m * 3.6);
+                if (item.contains("symbol"))
+                    DrawSymbol(layer, item["symbol"], colour, w / 2.0, h / 2.0, h * 0.62);
             },
             0, m * 0.3, int(m / 3), kind == "bar" ? 0.0 : 0.3);
     } else if (kind == "frame") {
@@ -456,6 +439,9 @@ std::vector<Task> Plan(const Studio& studio) {
     for (int number = 1; number <= 26; ++number)
         tasks.push_back(
             [&studio, number](const TextFont& font) { LetterPicture(studio, font, number); });
+    for (const Json& icon : studio.pictures["icons"])
+        tasks.push_back(
+            [&studio, &icon](const TextFont& font) { IconPicture(studio, font, icon); });
     for (const Json& item : studio.pictures["menu"])
         tasks.push_back(
             [&studio, &item](const TextFont& font) { MenuPicture(studio, font, item); });
@@ -519,6 +505,9 @@ void LoadGlyphs(EmojiFont& emoji, const Json& animals, const Json& pictures) {
         else
             emoji.Load(item["emoji"].get<std::string>());
     }
+    for (const Json& icon : pictures["icons"])
+        for (const Json& glyph : icon.value("glyphs", Json::array()))
+            emoji.Load(glyph["emoji"].get<std::string>());
     emoji.Load("💖");
     for (const Json& food : pictures["foods"]) emoji.Load(food.get<std::string>());
     for (const Json& entry : pictures["benefit"]) {
