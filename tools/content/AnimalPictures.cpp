@@ -74,7 +74,8 @@ void CataloguePicture(const Studio& studio, const TextFont& font, const Json& an
     if (studio.review) studio.review->Add(animal["name"], 0, canvas);
 }
 
-void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal, std::size_t index) {
+void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal,
+                 std::size_t index) {
     const std::string name = animal["name"].get<std::string>();
     const std::string suffix = animal["views"][index].get<std::string>();
     const std::string category = animal["category"].get<std::string>();
@@ -139,8 +140,8 @@ void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal,
                   int(std::ceil(all.Height() * scale)) + 2 * margin);
     paint(canvas, margin - all.x0 * scale, margin - all.y0 * scale, scale);
     // The layout fits the picture into its box, keeping the aspect.
-    const double shown = std::min({1.0, double(boxWidth) / canvas.width(),
-                                   double(boxHeight) / canvas.height()});
+    const double shown =
+        std::min({1.0, double(boxWidth) / canvas.width(), double(boxHeight) / canvas.height()});
     const double standing = body.Height() * scale * shown;
     const std::string file = name + (index > 0 ? std::to_string(index + 1) : "") + suffix;
     if (standing < kLeastStanding)
@@ -153,8 +154,8 @@ void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal,
 
 void Review::Add(const std::string& animal, int slot, const Canvas& picture) {
     // Kept at the sheet's scale: a third of the size.
-    Entry entry{picture.Thumbnail(std::max(picture.width(), picture.height()) / 3),
-                picture.width(), picture.height()};
+    Entry entry{picture.Thumbnail(std::max(picture.width(), picture.height()) / 3), picture.width(),
+                picture.height()};
     std::lock_guard<std::mutex> hold(lock_);
     pictures_[animal][slot] = std::move(entry);
 }
@@ -178,7 +179,8 @@ void Review::Write(const Studio& studio, const std::filesystem::path& file) cons
     TextFont font(studio.textFont);
     for (std::size_t i = 0; i < animals.size(); ++i) {
         const std::string name = animals[i]["name"].get<std::string>();
-        const double x = double(i % columns) * int(cellWidth), y = double(i / columns) * int(cellHeight);
+        const double x = double(i % columns) * int(cellWidth),
+                     y = double(i / columns) * int(cellHeight);
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
         std::string caption = std::to_string(i + 1) + ". " + name + " (" +
                               animals[i]["category"].get<std::string>() + ")";

@@ -59,9 +59,10 @@ void ArcArrow(cairo_t* cr, double r, double a0, double a1, double width) {
 }
 
 void Speaker(cairo_t* cr) {
-    Polygon(cr, {{-0.52, -0.16}, {-0.3, -0.16}, {-0.04, -0.4}, {-0.04, 0.4}, {-0.3, 0.16},
-                 {-0.52, 0.16}},
-            0.08);
+    Polygon(
+        cr,
+        {{-0.52, -0.16}, {-0.3, -0.16}, {-0.04, -0.4}, {-0.04, 0.4}, {-0.3, 0.16}, {-0.52, 0.16}},
+        0.08);
 }
 
 void Waves(cairo_t* cr, double x) {
@@ -151,8 +152,14 @@ void Symbol(cairo_t* cr, const std::string& name) {
             Stroke(cr, 0.16);
         }
     } else if (name == "home") {
-        Polygon(cr, {{0, -0.56}, {0.56, -0.04}, {0.38, -0.04}, {0.38, 0.48}, {-0.38, 0.48},
-                     {-0.38, -0.04}, {-0.56, -0.04}},
+        Polygon(cr,
+                {{0, -0.56},
+                 {0.56, -0.04},
+                 {0.38, -0.04},
+                 {0.38, 0.48},
+                 {-0.38, 0.48},
+                 {-0.38, -0.04},
+                 {-0.56, -0.04}},
                 0.1);
     } else if (name == "search") {
         cairo_arc(cr, -0.1, -0.1, 0.3, 0, 2 * M_PI);
@@ -192,7 +199,8 @@ void Symbol(cairo_t* cr, const std::string& name) {
         Symbol(cr, "cube");
         cairo_restore(cr);
         const bool right = name == "turn-right";
-        const double from = right ? M_PI * 0.95 : M_PI * 0.05, to = right ? M_PI * 0.12 : M_PI * 0.88;
+        const double from = right ? M_PI * 0.95 : M_PI * 0.05,
+                     to = right ? M_PI * 0.12 : M_PI * 0.88;
         cairo_save(cr);
         cairo_translate(cr, 0, 0.2);
         cairo_scale(cr, 0.56, 0.24);
@@ -289,7 +297,8 @@ void Symbol(cairo_t* cr, const std::string& name) {
         cairo_clip(cr);
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col)
-                if ((row + col) % 2 == 0) cairo_rectangle(cr, -0.44 + col * 0.22, -0.44 + row * 0.22, 0.22, 0.22);
+                if ((row + col) % 2 == 0)
+                    cairo_rectangle(cr, -0.44 + col * 0.22, -0.44 + row * 0.22, 0.22, 0.22);
         cairo_fill(cr);
         cairo_pattern_t* fade = cairo_pattern_create_linear(-0.44, 0, 0.44, 0);
         cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, 0);
@@ -382,8 +391,8 @@ const Json& IconNamed(const Studio& studio, const std::string& name) {
     throw std::runtime_error("the recipe has no icon " + name);
 }
 
-void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& icon,
-              double x, double y, double size) {
+void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& icon, double x,
+              double y, double size) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     if (icon.value("ring", false)) {

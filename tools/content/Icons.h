@@ -13,8 +13,8 @@ namespace content {
 
 // Draws icon `icon` (an entry of the recipe's "icons") into the square box
 // (x, y, size, size), its disc's soft shadow included.
-void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& icon,
-              double x, double y, double size);
+void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& icon, double x,
+              double y, double size);
 
 // The white symbol `name` of the icons, centred on (cx, cy) and sized for a
 // disc of `radius`, over a soft shade of its `ground` colour.

@@ -535,7 +535,7 @@ int Run(int argc, char** argv) {
     LoadGlyphs(emoji, animals, pictures);
     Review review;
     const bool reviewed = argc > 6;
-    Studio studio{std::move(animals), std::move(pictures), emoji, argv[4], argv[2],
+    Studio studio{std::move(animals),          std::move(pictures), emoji, argv[4], argv[2],
                   reviewed ? &review : nullptr};
     std::vector<Task> tasks = Plan(studio);
     unsigned jobs = argc > 5 ? unsigned(std::stoul(argv[5])) : std::thread::hardware_concurrency();

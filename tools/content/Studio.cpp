@@ -82,11 +82,11 @@ void PaintMark(cairo_t* cr, const Json& mark) {
         for (double u = -1.5; u <= 1.5; u += spacing) {
             // Slightly wavy bands read as painted stripes, not as a grid.
             cairo_move_to(cr, u - width / 2, -1.5);
-            cairo_curve_to(cr, u - width / 2 + 0.03, -0.5, u - width / 2 - 0.03, 0.5,
-                           u - width / 2, 1.5);
+            cairo_curve_to(cr, u - width / 2 + 0.03, -0.5, u - width / 2 - 0.03, 0.5, u - width / 2,
+                           1.5);
             cairo_line_to(cr, u + width / 2, 1.5);
-            cairo_curve_to(cr, u + width / 2 - 0.03, 0.5, u + width / 2 + 0.03, -0.5,
-                           u + width / 2, -1.5);
+            cairo_curve_to(cr, u + width / 2 - 0.03, 0.5, u + width / 2 + 0.03, -0.5, u + width / 2,
+                           -1.5);
             cairo_close_path(cr);
         }
         cairo_fill(cr);
@@ -110,8 +110,8 @@ void PaintMark(cairo_t* cr, const Json& mark) {
 void DrawAnimal(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& animal,
                 double x, double y, double size, bool mirrored) {
     if (animal.contains("emoji")) {
-        const GlyphImage& glyph = studio.emoji.Get(animal["emoji"].get<std::string>(),
-                                                   TintOf(animal));
+        const GlyphImage& glyph =
+            studio.emoji.Get(animal["emoji"].get<std::string>(), TintOf(animal));
         if (!animal.contains("marks")) return DrawGlyph(cr, glyph, x, y, size, mirrored);
         // The marks are painted with the glyph on a group of their own, so
         // that "on" and "behind" refer to the glyph alone.

@@ -62,7 +62,6 @@ void WithShadow(const Canvas& canvas, const std::function<void(cairo_t*)>& paint
                 double dy, int blur, double opacity);
 
 // A rounded card with a soft vertical gradient and a white rim.
-void Card(cairo_t* cr, double x, double y, double w, double h, double radius,
-          const Colour& colour);
+void Card(cairo_t* cr, double x, double y, double w, double h, double radius, const Colour& colour);
 
 }  // namespace content
