@@ -535,6 +535,50 @@ void Sitter(cairo_t* cr, const Json& s, const GlyphImage* head) {
         Soft(cr, tuft, 0.5, 0.62);
     }
     double headSize = s.value("headSize", 0.54), headTop = s.value("headTop", 0.02);
+    double headLeft = s.value("headLeft", 0.5 - headSize / 2);
+    if (pose == "bird") {
+        // A plump bird standing side on, facing left, under a glyph that is
+        // a head and neck only: legs, a tail of three feathers, the body and
+        // breast as one shape, a folded wing.
+        Colour legs = limbs;
+        for (double x : {0.44, 0.58}) {
+            cairo_move_to(cr, x, 0.82);
+            cairo_line_to(cr, x - 0.01, 0.95);
+            cairo_move_to(cr, x - 0.07, 0.96);
+            cairo_line_to(cr, x + 0.04, 0.96);
+            cairo_set_source_rgb(cr, legs.r, legs.g, legs.b);
+            cairo_set_line_width(cr, 0.028);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
+        for (double turn : {-0.9, -0.5, -0.1}) {
+            cairo_save(cr);
+            cairo_translate(cr, 0.82, 0.52);
+            cairo_rotate(cr, turn);
+            Ellipse(cr, 0.1, 0, 0.14, 0.06);
+            cairo_restore(cr);
+            Soft(cr, body.Darker(0.06), 0.3, 0.6);
+        }
+        Ellipse(cr, 0.55, 0.66, 0.34, 0.22);
+        Ellipse(cr, 0.33, 0.56, 0.2, 0.2);
+        FillVerticalGradient(cr, 0.36, 0.88, body.Lighter(0.16), body.Darker(0.08));
+        cairo_save(cr);
+        cairo_translate(cr, 0.6, 0.64);
+        cairo_rotate(cr, -0.15);
+        Ellipse(cr, 0, 0, 0.21, 0.11);
+        cairo_restore(cr);
+        Soft(cr, body.Darker(0.1), 0.53, 0.75);
+        if (head) {
+            // Only the head and neck above `headCut`: the glyph's own cut
+            // edge is left out and the body goes on below it.
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, 1, s.value("headCut", 1.0));
+            cairo_clip(cr);
+            DrawGlyph(cr, *head, headLeft, headTop, headSize);
+            cairo_restore(cr);
+        }
+        return;
+    }
     if (pose == "frog") {
         for (double side : {-1.0, 1.0}) {
             Ellipse(cr, 0.5 + side * 0.25, 0.8, 0.14, 0.11);
@@ -574,7 +618,55 @@ void Sitter(cairo_t* cr, const Json& s, const GlyphImage* head) {
             Soft(cr, limbs, 0.56, 0.95);
         }
     }
-    if (head) DrawGlyph(cr, *head, 0.5 - headSize / 2, headTop, headSize);
+    if (head) DrawGlyph(cr, *head, headLeft, headTop, headSize);
+}
+
+// A sea turtle swimming, seen from above: a flat shell of plates, a head
+// in front and four flippers, the front ones long, for oars, not feet.
+void SeaTurtle(cairo_t* cr, const Json& s) {
+    Colour skin = Get(s, "body", "#8DB36B"), shell = Get(s, "shell", "#7A5A36");
+    for (double side : {-1.0, 1.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, 0.64, 0.5 + side * 0.2);
+        cairo_rotate(cr, side * 0.6);
+        Ellipse(cr, 0, side * 0.1, 0.07, 0.2);
+        cairo_restore(cr);
+        Soft(cr, skin, 0.1, 0.9);
+        cairo_save(cr);
+        cairo_translate(cr, 0.27, 0.5 + side * 0.16);
+        cairo_rotate(cr, -side * 0.5);
+        Ellipse(cr, -0.04, side * 0.04, 0.09, 0.05);
+        cairo_restore(cr);
+        Soft(cr, skin, 0.3, 0.7);
+    }
+    Ellipse(cr, 0.86, 0.5, 0.1, 0.08);
+    Soft(cr, skin, 0.42, 0.58);
+    Ellipse(cr, 0.5, 0.5, 0.3, 0.23);
+    Soft(cr, shell, 0.27, 0.73);
+    // The plates: a middle row and a ring round them.
+    cairo_save(cr);
+    Ellipse(cr, 0.5, 0.5, 0.3, 0.23);
+    cairo_clip(cr);
+    Colour plate = shell.Lighter(0.25), line = shell.Darker(0.3);
+    for (double x : {0.36, 0.5, 0.64}) {
+        Ellipse(cr, x, 0.5, 0.065, 0.075);
+        cairo_set_source_rgb(cr, plate.r, plate.g, plate.b);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, line.r, line.g, line.b);
+        cairo_set_line_width(cr, 0.01);
+        cairo_stroke(cr);
+    }
+    for (double x : {0.43, 0.57})
+        for (double side : {-1.0, 1.0}) {
+            Ellipse(cr, x, 0.5 + side * 0.14, 0.06, 0.06);
+            cairo_set_source_rgb(cr, plate.r, plate.g, plate.b);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, line.r, line.g, line.b);
+            cairo_set_line_width(cr, 0.01);
+            cairo_stroke(cr);
+        }
+    cairo_restore(cr);
+    for (double side : {-1.0, 1.0}) Eye(cr, 0.9, 0.5 + side * 0.04, 0.02);
 }
 
 // A mole coming up out of its molehill: velvet fur, a pink pointed snout,
@@ -670,6 +762,8 @@ void DrawCreature(cairo_t* cr, const Json& shape, std::string_view name, const T
         Sitter(cr, shape, head);
     else if (kind == "mole")
         Mole(cr, shape);
+    else if (kind == "seaturtle")
+        SeaTurtle(cr, shape);
     else
         Friend(cr, shape, name, font);
     cairo_restore(cr);
