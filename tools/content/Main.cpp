@@ -286,8 +286,11 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
                 Card(layer, m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2, colour);
                 if (!glyphs.empty())
                     DrawGlyph(layer, studio.emoji.Get(glyphs[0]), m * 2.2, m * 1.8, h - m * 3.6);
+                // A symbol stands where a glyph would, leaving the middle to
+                // the layout's label.
                 if (item.contains("symbol"))
-                    DrawSymbol(layer, item["symbol"], colour, w / 2.0, h / 2.0, h * 0.62);
+                    DrawSymbol(layer, item["symbol"], colour, m * 2.2 + (h - m * 3.6) / 2,
+                               m * 1.8 + (h - m * 3.6) / 2, (h - m * 3.6) * 0.62);
             },
             0, m * 0.3, int(m / 3), kind == "bar" ? 0.0 : 0.3);
     } else if (kind == "frame") {
