@@ -391,8 +391,8 @@ const Json& IconNamed(const Studio& studio, const std::string& name) {
     throw std::runtime_error("the recipe has no icon " + name);
 }
 
-void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& icon, double x,
-              double y, double size) {
+void DrawIcon(const Studio& studio, cairo_t* cr, const Json& icon, double x, double y,
+              double size) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     if (icon.value("ring", false)) {
@@ -418,11 +418,6 @@ void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Jso
     cairo_translate(cr, size / 2, size / 2);
     cairo_scale(cr, radius, radius);
     if (icon.contains("symbol")) DrawSymbol(cr, icon["symbol"], colour, 0, 0, 1);
-    if (icon.contains("text")) {
-        font.CentredPath(cr, icon["text"].get<std::string>(), 0, 0, 0.9);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill(cr);
-    }
     for (const Json& glyph : icon.value("glyphs", Json::array())) {
         const double at[2] = {glyph["at"][0].get<double>(), glyph["at"][1].get<double>()};
         const double s = glyph.value("size", 1.2);
@@ -436,10 +431,10 @@ void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Jso
     cairo_restore(cr);
 }
 
-void IconPicture(const Studio& studio, const TextFont& font, const Json& icon) {
+void IconPicture(const Studio& studio, const Json& icon) {
     const int size = icon.value("size", studio.Width("icon"));
     Canvas canvas(size, size);
-    DrawIcon(studio, font, canvas.cr(), icon, 0, 0, size);
+    DrawIcon(studio, canvas.cr(), icon, 0, 0, size);
     canvas.SavePng(studio.File("Images/Icons/" + icon["name"].get<std::string>()));
 }
 

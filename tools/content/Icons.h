@@ -13,8 +13,7 @@ namespace content {
 
 // Draws icon `icon` (an entry of the recipe's "icons") into the square box
 // (x, y, size, size), its disc's soft shadow included.
-void DrawIcon(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& icon, double x,
-              double y, double size);
+void DrawIcon(const Studio& studio, cairo_t* cr, const Json& icon, double x, double y, double size);
 
 // The white symbol `name` of the icons, centred on (cx, cy) and sized for a
 // disc of `radius`, over a soft shade of its `ground` colour.
@@ -25,6 +24,6 @@ void DrawSymbol(cairo_t* cr, const std::string& name, const Colour& ground, doub
 const Json& IconNamed(const Studio& studio, const std::string& name);
 
 // Writes every icon of the recipe as "Images/Icons/<name>".
-void IconPicture(const Studio& studio, const TextFont& font, const Json& icon);
+void IconPicture(const Studio& studio, const Json& icon);
 
 }  // namespace content

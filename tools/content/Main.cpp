@@ -254,7 +254,7 @@ void PuzzleStage(const Studio& studio, const TextFont& font, const Json& stage, 
         }
 }
 
-void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
+void MenuPicture(const Studio& studio, const Json& item) {
     const std::string kind = item["kind"];
     const int w = item["size"][0], h = item["size"][1];
     const Colour colour = Colour::Parse(item.value("colour", std::string("#FFFFFF")));
@@ -272,7 +272,7 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
         DrawScenery(cr, studio.pictures["backgrounds"][item["look"].get<std::string>()],
                     item["path"].get<std::string>(), w, h);
     } else if (kind == "icon") {
-        DrawIcon(studio, font, cr, IconNamed(studio, item["icon"]), 0, 0, std::min(w, h));
+        DrawIcon(studio, cr, IconNamed(studio, item["icon"]), 0, 0, std::min(w, h));
     } else if (kind == "shadow") {
         double radius = std::min(w, h) / 2.0 - m;
         Ellipse(cr, w / 2.0, h / 2.0 + m * 0.6, radius, radius);
@@ -443,11 +443,9 @@ std::vector<Task> Plan(const Studio& studio) {
         tasks.push_back(
             [&studio, number](const TextFont& font) { LetterPicture(studio, font, number); });
     for (const Json& icon : studio.pictures["icons"])
-        tasks.push_back(
-            [&studio, &icon](const TextFont& font) { IconPicture(studio, font, icon); });
+        tasks.push_back([&studio, &icon](const TextFont&) { IconPicture(studio, icon); });
     for (const Json& item : studio.pictures["menu"])
-        tasks.push_back(
-            [&studio, &item](const TextFont& font) { MenuPicture(studio, font, item); });
+        tasks.push_back([&studio, &item](const TextFont&) { MenuPicture(studio, item); });
     // The feed game offers each animal five foods, the right one first; a
     // food's picture name is also the name of its spoken clip.
     const Json& foods = studio.pictures["foods"];
