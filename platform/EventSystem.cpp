@@ -59,6 +59,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return Raycast(input.PositionOf(pointerId)) != nullptr;
 }
 
+bool EventSystem::IsPressing(const SceneObject& object) const {
+    for (auto& [id, track] : tracks_)
+        if (track.click.get() == &object && track.data.eligibleForClick) return true;
+    return false;
+}
+
 void EventSystem::SetSelectedGameObject(SceneObject* object) {
     selected_ = object ? object->ref() : Ref<SceneObject>();
 }

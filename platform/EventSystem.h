@@ -87,6 +87,10 @@ class EventSystem {
     // Whether a pointer is over an interface object; the mouse is kMousePointer.
     bool IsPointerOverGameObject(int pointerId) const;
 
+    // Whether a pointer that went down on `object`'s click handler still holds
+    // it and would click it on release (no drag began).
+    bool IsPressing(const SceneObject& object) const;
+
     SceneObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(SceneObject* object);
 
