@@ -113,6 +113,9 @@ class EventSystem {
 
 // Whether no group above `object` (itself included) stops input.
 bool TakesInput(const SceneObject& object);
+// Whether a pointer at `screen` hits `object` itself: inside its rectangle,
+// with an enabled raycast target (its children and active flags aside).
+bool IsHit(const SceneObject& object, Vector2 screen);
 
 }  // namespace rt
 
