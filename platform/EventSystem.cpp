@@ -61,7 +61,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 bool EventSystem::IsPressing(const SceneObject& object) const {
     for (auto& [id, track] : tracks_)
-        if (track.click.get() == &object && track.data.eligibleForClick) return true;
+        if (track.click.get() == &object && track.data.eligibleForClick &&
+            FindHandlerObject<PointerClickHandler>(Raycast(track.data.position)) == &object)
+            return true;
     return false;
 }
 

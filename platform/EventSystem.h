@@ -87,8 +87,9 @@ class EventSystem {
     // Whether a pointer is over an interface object; the mouse is kMousePointer.
     bool IsPointerOverGameObject(int pointerId) const;
 
-    // Whether a pointer that went down on `object`'s click handler still holds
-    // it and would click it on release (no drag began).
+    // Whether a pointer that went down on `object`'s click handler holds it
+    // and would click it if released now: no drag began, and it is over the
+    // object.
     bool IsPressing(const SceneObject& object) const;
 
     SceneObject* currentSelectedGameObject() const { return selected_.get(); }

@@ -1,11 +1,11 @@
 #pragma once
 // A button: calls its click listeners when tapped while interactable.
 //
-// It answers a touch: while a pointer holds it (and could still click it)
-// it is drawn at `pressScale` of its size about its rectangle's centre, and
-// on release it springs back to full size over 0.1 s with a slight
-// overshoot. Only the drawing changes: its rectangle, and so what a tap
-// hits, stays as laid out. A `pressScale` of 1 turns this off.
+// It answers a touch: while a pointer holds it and would click it if let go
+// (it is over the button, no drag began) it is drawn at `pressScale` of its
+// size about its rectangle's centre; on release, or when the finger slides
+// off, it springs back to full size over 0.1 s with a slight overshoot. Only the drawing changes:
+// its rectangle, and so what a tap hits, stays as laid out. A `pressScale` of 1 turns this off.
 
 #include "platform/Event.h"
 #include "platform/ui/Selectable.h"

@@ -140,6 +140,23 @@ TEST_F(TouchAndFit, AButtonShrinksWhilePressedAndSpringsBackOnRelease) {
     EXPECT_EQ(recorder().clicks, 1);
 }
 
+TEST_F(TouchAndFit, AFingerSlidingOffLetsTheButtonGoAndBackOnPressesItAgain) {
+    Build(PressableJson());
+    rt::Button& button = Get<rt::Button>("Play");
+    app.host().Press({960, 540});
+    app.RunFrames(1);
+    EXPECT_FLOAT_EQ(button.drawnScale(), 0.92f);
+    app.host().MoveTo({1300, 540});
+    app.RunFrames(4);
+    EXPECT_FLOAT_EQ(button.drawnScale(), 1.0f);
+    app.host().MoveTo({1000, 540});
+    app.RunFrames(1);
+    EXPECT_FLOAT_EQ(button.drawnScale(), 0.92f);
+    app.host().Release();
+    app.RunFrames(1);
+    EXPECT_EQ(recorder().clicks, 1);
+}
+
 TEST_F(TouchAndFit, NoPressFeedbackWithoutAClickToCome) {
     struct Case {
         const char* what;
