@@ -141,7 +141,7 @@ void Arrangement::Arrange() {
     const int n = int(items.size());
     const bool row = s.mode == ArrangementMode::Row, column = s.mode == ArrangementMode::Column;
 
-    // The cells' widths (per column) and heights (per row) for a content area.
+    // The rectangle less the padding, in the object's own space.
     auto content = [&] {
         const Rect r = self.LocalRect();
         const Padding& p = s.padding;
@@ -163,6 +163,7 @@ void Arrangement::Arrange() {
     const int rows = n > 0 ? (n + columns - 1) / columns : 0;
     std::vector<float> widths(std::size_t(columns), 0.0f);
     std::vector<float> heights(std::size_t(std::max(rows, 1)), 0.0f);
+    // The cells' widths (per column) and heights (per row) in the content area.
     auto measure = [&] {
         for (int i = 0; i < columns; ++i) {
             float w = s.cellSize.x;
@@ -187,14 +188,12 @@ void Arrangement::Arrange() {
         for (int i = 0; i < count; ++i) total += v[std::size_t(i)];
         return total + gap * float(std::max(0, count - 1));
     };
-    const float blockHeight = sum(heights, rows, s.spacing.y);
-
     if (s.fitContent && n > 0) {
         // The own rectangle takes the cells' extent along the growing axis.
         const bool wide = row;
         const float needed =
             wide ? sum(widths, columns, s.spacing.x) + s.padding.left + s.padding.right
-                 : blockHeight + s.padding.top + s.padding.bottom;
+                 : sum(heights, rows, s.spacing.y) + s.padding.top + s.padding.bottom;
         const Rect parent = self.ParentRect();
         if (wide)
             self.rect.sizeDelta.x =
@@ -205,6 +204,7 @@ void Arrangement::Arrange() {
         area = content();
         measure();
     }
+    const float blockHeight = sum(heights, rows, s.spacing.y);
 
     const Rect own = self.LocalRect();
     const Vector2 align = s.childAlignment;
