@@ -300,6 +300,19 @@ Component* ComponentRegistry::FindOn(const SceneObject& object, const std::strin
 
 // ---- loader ---------------------------------------------------------------
 
+json MergeTemplate(const json& base, const json& given) {
+    json node = base;
+    for (auto& [key, value] : given.items()) {
+        if (key == "template") continue;
+        if ((key == "children" || key == "components") && node.contains(key) &&
+            node[key].is_array() && value.is_array())
+            for (auto& item : value) node[key].push_back(item);
+        else
+            node[key] = value;
+    }
+    return node;
+}
+
 namespace {
 constexpr int kMaxDepth = 64;
 
@@ -371,15 +384,7 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
             ctx.Error("template not found");
             base = nullptr;
         } else {
-            node = base->document;
-            for (auto& [key, value] : given.items()) {
-                if (key == "template") continue;
-                if ((key == "children" || key == "components") && node.contains(key) &&
-                    node[key].is_array() && value.is_array())
-                    for (auto& item : value) node[key].push_back(item);
-                else
-                    node[key] = value;
-            }
+            node = MergeTemplate(base->document, given);
         }
     }
 
@@ -495,6 +500,90 @@ void LayoutLoader::ReadComponent(const json& node, SceneObject& object, LayoutCo
         }
         if (!field->second(*component, value, ctx)) ctx.Error("value of the wrong kind");
     }
+}
+
+}  // namespace rt
+
+namespace rt {
+
+// ---- needs ----------------------------------------------------------------
+
+AssetNeeds::AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry)
+    : resources_(resources), registry_(registry) {}
+
+void AssetNeeds::Add(AssetKind kind, const std::string& path) {
+    if (!path.empty() && seen_.emplace(kind, path).second) items_.push_back({kind, path});
+}
+
+std::vector<std::string> AssetNeeds::Folder(AssetKind kind, const std::string& folder) {
+    std::vector<std::string> paths = resources_.ListFolder(kind, folder);
+    for (const std::string& path : paths) {
+        if (kind == AssetKind::Template)
+            Object(path);
+        else
+            Add(kind, path);
+    }
+    return paths;
+}
+
+std::string AssetNeeds::Text(const json& fields, const std::string& key,
+                             const std::string& otherwise) {
+    auto found = fields.find(key);
+    return found != fields.end() && found->is_string() ? found->get<std::string>() : otherwise;
+}
+
+void AssetNeeds::Object(const json& value) {
+    if (value.is_object()) return Walk(value, 0);
+    if (!value.is_string()) return;
+    const std::string path = value.get<std::string>();
+    const bool walked = seen_.count({AssetKind::Template, path}) > 0;
+    Add(AssetKind::Template, path);
+    if (walked) return;
+    if (Asset<Template> object = resources_.LoadTemplate(path)) Walk(object->document, 0);
+}
+
+void AssetNeeds::Scene(const Template& scene) {
+    const json& doc = scene.document;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
+    for (const json& node : doc["objects"]) Walk(node, 0);
+}
+
+void AssetNeeds::Walk(const json& given, int depth) {
+    if (!given.is_object() || depth > kMaxDepth) return;
+    json merged;
+    const json* node = &given;
+    if (given.contains("template") && given["template"].is_string()) {
+        const std::string path = given["template"].get<std::string>();
+        Add(AssetKind::Template, path);
+        Asset<Template> base = resources_.LoadTemplate(path);
+        if (base && base->document.is_object()) {
+            merged = MergeTemplate(base->document, given);
+            node = &merged;
+        }
+    }
+    if (node->contains("components") && (*node)["components"].is_array())
+        for (const json& component : (*node)["components"]) Fields(component);
+    if (node->contains("children") && (*node)["children"].is_array())
+        for (const json& child : (*node)["children"]) Walk(child, depth + 1);
+}
+
+void AssetNeeds::Fields(const json& component) {
+    if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+        return;
+    const ComponentType* type = registry_.Find(component["type"].get<std::string>());
+    if (!type) return;
+    for (const auto& [key, kind] : type->assetFields) {
+        if (!component.contains(key)) continue;
+        const json& value = component[key];
+        for (const json& path : value.is_array() ? value : json::array({value})) {
+            if (!path.is_string()) continue;
+            if (kind == AssetKind::Template)
+                Object(path);
+            else
+                Add(kind, path.get<std::string>());
+        }
+    }
+    if (type->prefetch) type->prefetch(component, *this);
 }
 
 }  // namespace rt

@@ -287,6 +287,10 @@ Vector2 DesktopHost::drawableSize() const {
     return {float(std::max(1, w)), float(std::max(1, h))};
 }
 
+std::size_t DesktopHost::textureCount() const {
+    return renderer_->textureCount();
+}
+
 void DesktopHost::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Resized();

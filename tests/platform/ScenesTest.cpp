@@ -14,6 +14,7 @@
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/Trace.h"
+#include "platform/Workers.h"
 #include "support/TestRuntime.h"
 
 namespace rt {
@@ -30,7 +31,12 @@ class Director : public Component {
     std::function<void()> update;
 };
 
-class Marker : public Component {};
+// Counts its updates.
+class Marker : public Component {
+  public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
 
 // Holds the text assets its layout names.
 class Holder : public Component {
@@ -139,12 +145,15 @@ TEST_F(ScenesTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
     EXPECT_EQ(app.Find("TitleRoot"), nullptr);
     SceneObject* play = app.Find("PlayRoot");
     ASSERT_NE(play, nullptr);
+    // The new scene has started in the frame of the switch, before it is
+    // first drawn; it is updated from the next frame on.
     EXPECT_TRUE(play->GetComponent<Marker>()->awoken());
-    EXPECT_FALSE(play->GetComponent<Marker>()->started());  // starts in the next frame
+    EXPECT_TRUE(play->GetComponent<Marker>()->started());
+    EXPECT_EQ(play->GetComponent<Marker>()->updates, 0);
     EXPECT_EQ(app.Find("Director"), &director->sceneObject());
     EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {2, "Play"}}));
     app.RunFrames(1);
-    EXPECT_TRUE(play->GetComponent<Marker>()->started());
+    EXPECT_EQ(play->GetComponent<Marker>()->updates, 1);
 
     // The scene that is running can be loaded again: a fresh copy.
     Ref<SceneObject> old = play->ref();
@@ -165,8 +174,10 @@ TEST_F(ScenesTest, AnUnknownSceneIsAnErrorAndNothingSwitches) {
     EXPECT_EQ(scenes().activeSceneName(), "Title");
     EXPECT_NE(app.Find("TitleRoot"), nullptr);
     EXPECT_EQ(Switches().size(), 1u);
+    // The asynchronous load is over at once, and says it failed.
     ASSERT_NE(op, nullptr);
-    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
     EXPECT_EQ(op->progress(), 0.0f);
 }
 
@@ -227,6 +238,7 @@ TEST_F(ScenesTest, ASwitchFreesWhatOnlyTheOldSceneUsed) {
     scenes().LoadScene("Play");
     app.RunFrames(2);
     ASSERT_EQ(scenes().activeSceneName(), "Play");
+    app.runtime().workers().WaitIdle();  // the last handles go on a worker
     EXPECT_TRUE(titleOnly.expired());
     ASSERT_FALSE(both.expired());
     EXPECT_EQ(store.LoadText("Texts/Both"), both.lock());  // not decoded again
