@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
             const double ms = Milliseconds(Clock::now() - start);
             std::this_thread::sleep_until(start + std::chrono::microseconds(33333));
             longest = std::max(longest, ms);
+            if (getenv("FRAMES"))
+                std::fprintf(stderr, "%d %.1f %s\n", frames, ms,
+                             runtime.scenes().activeSceneName().c_str());
             ++frames;
             if (after >= 0) {
                 ++after;

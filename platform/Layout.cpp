@@ -511,8 +511,13 @@ namespace rt {
 AssetNeeds::AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry)
     : resources_(resources), registry_(registry) {}
 
-void AssetNeeds::Add(AssetKind kind, const std::string& path) {
-    if (!path.empty() && seen_.emplace(kind, path).second) items_.push_back({kind, path});
+void AssetNeeds::Add(AssetKind kind, const std::string& path, bool shown) {
+    if (path.empty()) return;
+    auto [at, added] = index_.try_emplace({kind, path}, items_.size());
+    if (added)
+        items_.push_back({kind, path, shown});
+    else
+        items_[at->second].shown = items_[at->second].shown || shown;
 }
 
 std::vector<std::string> AssetNeeds::Folder(AssetKind kind, const std::string& folder) {
@@ -533,22 +538,22 @@ std::string AssetNeeds::Text(const json& fields, const std::string& key,
 }
 
 void AssetNeeds::Object(const json& value) {
-    if (value.is_object()) return Walk(value, 0);
+    if (value.is_object()) return Walk(value, 0, true);
     if (!value.is_string()) return;
     const std::string path = value.get<std::string>();
-    const bool walked = seen_.count({AssetKind::Template, path}) > 0;
+    const bool walked = index_.count({AssetKind::Template, path}) > 0;
     Add(AssetKind::Template, path);
     if (walked) return;
-    if (Asset<Template> object = resources_.LoadTemplate(path)) Walk(object->document, 0);
+    if (Asset<Template> object = resources_.LoadTemplate(path)) Walk(object->document, 0, true);
 }
 
 void AssetNeeds::Scene(const Template& scene) {
     const json& doc = scene.document;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
-    for (const json& node : doc["objects"]) Walk(node, 0);
+    for (const json& node : doc["objects"]) Walk(node, 0, true);
 }
 
-void AssetNeeds::Walk(const json& given, int depth) {
+void AssetNeeds::Walk(const json& given, int depth, bool shown) {
     if (!given.is_object() || depth > kMaxDepth) return;
     json merged;
     const json* node = &given;
@@ -561,13 +566,15 @@ void AssetNeeds::Walk(const json& given, int depth) {
             node = &merged;
         }
     }
+    const auto active = node->find("active");
+    shown = shown && !(active != node->end() && active->is_boolean() && !active->get<bool>());
     if (node->contains("components") && (*node)["components"].is_array())
-        for (const json& component : (*node)["components"]) Fields(component);
+        for (const json& component : (*node)["components"]) Fields(component, shown);
     if (node->contains("children") && (*node)["children"].is_array())
-        for (const json& child : (*node)["children"]) Walk(child, depth + 1);
+        for (const json& child : (*node)["children"]) Walk(child, depth + 1, shown);
 }
 
-void AssetNeeds::Fields(const json& component) {
+void AssetNeeds::Fields(const json& component, bool shown) {
     if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
         return;
     const ComponentType* type = registry_.Find(component["type"].get<std::string>());
@@ -580,7 +587,7 @@ void AssetNeeds::Fields(const json& component) {
             if (kind == AssetKind::Template)
                 Object(path);
             else
-                Add(kind, path.get<std::string>());
+                Add(kind, path.get<std::string>(), shown);
         }
     }
     if (type->prefetch) type->prefetch(component, *this);

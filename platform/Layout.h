@@ -39,7 +39,6 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -293,7 +292,9 @@ class ComponentRegistry {
 // What a scene will load, gathered on the main thread before it is built,
 // without decoding anything but the templates it reads: the asset paths its
 // layout names (templates and their objects included) and what its
-// components declare. Each asset is listed once, in the order met.
+// components declare. Each asset is listed once, in the order met, and
+// marked shown unless only objects inactive in the layout name it (pictures
+// that are drawn as soon as the scene starts, which a backend may prepare).
 class AssetNeeds {
   public:
     AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry);
@@ -301,11 +302,12 @@ class AssetNeeds {
     struct Item {
         AssetKind kind;
         std::string path;
+        bool shown = true;
     };
     const std::vector<Item>& items() const { return items_; }
 
     // One asset.
-    void Add(AssetKind kind, const std::string& path);
+    void Add(AssetKind kind, const std::string& path, bool shown = true);
     // Every asset of `kind` directly in `folder` (templates with what they
     // name); returns their store paths.
     std::vector<std::string> Folder(AssetKind kind, const std::string& folder);
@@ -321,12 +323,13 @@ class AssetNeeds {
                             const std::string& otherwise);
 
   private:
-    void Walk(const json& node, int depth);
-    void Fields(const json& component);
+    // `shown`: whether the object's parent is active in the layout.
+    void Walk(const json& node, int depth, bool shown);
+    void Fields(const json& component, bool shown);
     ResourceStore& resources_;
     const ComponentRegistry& registry_;
     std::vector<Item> items_;
-    std::set<std::pair<AssetKind, std::string>> seen_;
+    std::map<std::pair<AssetKind, std::string>, std::size_t> index_;
 };
 
 // A layout object made from a template: the template's keys, then the

@@ -34,6 +34,8 @@ Runtime::Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& reg
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
     log_.SetEcho(options_.echoLog);
+    log_.SetKeep(options_.keepRecords);
+    trace_.SetKeep(options_.keepRecords);
     log_.SetListener([this](const LogLine& line) {
         trace_.Record("log", {{"level", LogLevelName(line.level)}, {"text", line.text}});
     });

@@ -56,6 +56,10 @@ struct RuntimeOptions {
     bool asyncLoadByWork = false;
     std::uint32_t seed = 1;
     bool echoLog = true;
+    // The trace and the log keep what they record, for the script driver and
+    // tests; off (the app in its window) they only pass it on, so that a long
+    // session does not grow them without end.
+    bool keepRecords = true;
     // Sounds advance with the frame clock (headless) instead of being pulled
     // by an audio device.
     bool audioFollowsClock = true;

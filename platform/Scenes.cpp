@@ -25,24 +25,31 @@ std::string StorePath(const std::string& path) {
 
 // The work of an asynchronous load: the assets to decode, taken one at a
 // time by the worker threads (and by the main thread when it must wait),
-// and the decoded assets, held until the new scene has started.
+// and the decoded assets, held until the new scene has started; then the
+// backend's preparation of the pictures shown at once.
 struct SceneManager::Loading {
     std::shared_ptr<AsyncOperation> operation;
     std::vector<AssetNeeds::Item> items;
+    std::size_t shownItems = 0;  // pictures among the items shown at once
     std::atomic<std::size_t> next{0};
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
     std::condition_variable progressed;
     std::size_t finished = 0;
     std::vector<std::shared_ptr<const void>> assets;
+    std::vector<Asset<Picture>> shown;
+    std::size_t prepared = 0;
 
     // Decodes items until none is left (or the load is cancelled).
     void RunItems(ResourceStore& store) {
         while (!cancelled) {
             const std::size_t i = next++;
             if (i >= items.size()) return;
-            std::shared_ptr<const void> asset = store.Preload(items[i].kind, items[i].path);
+            const AssetNeeds::Item& item = items[i];
+            std::shared_ptr<const void> asset = store.Preload(item.kind, item.path);
             std::lock_guard lock(mutex);
+            if (asset && item.kind == AssetKind::Picture && item.shown)
+                shown.push_back(std::static_pointer_cast<const Picture>(asset));
             if (asset) assets.push_back(std::move(asset));
             ++finished;
             progressed.notify_all();
@@ -54,10 +61,17 @@ struct SceneManager::Loading {
         std::unique_lock lock(mutex);
         progressed.wait(lock, [this] { return finished == items.size(); });
     }
-    // The share of the work done, from 0 to 1.
+    bool Decoded() {
+        std::lock_guard lock(mutex);
+        return finished == items.size();
+    }
+    // The share of the work done, from 0 to 1: the decoding, then the
+    // preparation of the shown pictures (all of them once prepared).
     double Share() {
         std::lock_guard lock(mutex);
-        return items.empty() ? 1.0 : double(finished) / double(items.size());
+        const std::size_t total = items.size() + shownItems;
+        if (finished == items.size() && prepared >= shown.size()) return 1.0;
+        return double(finished + prepared) / double(total);
     }
 };
 
@@ -130,6 +144,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     needs.Add(AssetKind::Template, layoutPath);
     if (Asset<Template> layout = store.LoadTemplate(layoutPath)) needs.Scene(*layout);
     pending_->items = needs.items();
+    if (runtime_.options().asyncLoadByWork && preparePictures_)
+        for (const AssetNeeds::Item& item : pending_->items)
+            pending_->shownItems += item.kind == AssetKind::Picture && item.shown ? 1 : 0;
 
     Workers& workers = runtime_.workers();
     const std::size_t runners =
@@ -144,6 +161,9 @@ void SceneManager::Advance(double seconds) {
     AsyncOperation& op = *pending_->operation;
     double share = 0;
     if (runtime_.options().asyncLoadByWork) {
+        // The shown pictures are complete once decoded; reading them needs no lock.
+        if (pending_->shownItems > 0 && pending_->Decoded())
+            pending_->prepared = preparePictures_(pending_->shown);
         share = pending_->Share();
     } else {
         op.elapsed_ += seconds;

@@ -13,9 +13,12 @@
 // the time is up, for work not yet done, so that the frame it happens in
 // never depends on the threads.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/Asset.h"
 
 namespace rt {
 
@@ -72,6 +75,13 @@ class SceneManager {
     // Once a new scene has started: the assets only earlier scenes used are let go.
     void ReleaseAssetsOfEarlierScenes();
 
+    // A backend's preparation of the pictures a loading scene shows as soon
+    // as it starts (the desktop uploads their textures): called once a frame
+    // on the main thread, once they are decoded, until all are ready; it
+    // returns how many are. A load that follows the work switches only then.
+    using PictureWork = std::function<std::size_t(const std::vector<Asset<Picture>>& pictures)>;
+    void SetPreparePictures(PictureWork prepare) { preparePictures_ = std::move(prepare); }
+
   private:
     struct Loading;
     std::string PathOf(const std::string& name) const;
@@ -88,6 +98,7 @@ class SceneManager {
     // scene has started and taken what it uses.
     std::shared_ptr<Loading> arrived_;
     bool releasePending_ = false;
+    PictureWork preparePictures_;
 };
 
 }  // namespace rt
