@@ -2,9 +2,9 @@
 // the main menu on the real content, opens the cartoon screen "Animals" for
 // each category as the category buttons do, and times every frame (wall
 // clock, frames paced at 30 a second) from the request until a second after
-// the switch. It runs in the
-// desktop window (drawn, textures uploaded) when there is a display, and
-// headless otherwise or with --headless.
+// the switch. Loads follow their work, as in the app's window. It runs in
+// the desktop window (drawn, textures uploaded) when there is a display,
+// and headless otherwise or with --headless.
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/animals_loading_frames
 //   build/benchmarks/animals_loading_frames --headless
 
@@ -83,9 +83,8 @@ int main(int argc, char** argv) {
             const double ms = Milliseconds(Clock::now() - start);
             std::this_thread::sleep_until(start + std::chrono::microseconds(33333));
             longest = std::max(longest, ms);
-            if (getenv("FRAMES"))
-                std::fprintf(stderr, "%d %.1f %s\n", frames, ms,
-                             runtime.scenes().activeSceneName().c_str());
+            std::fprintf(stderr, "%d %.1f %s\n", frames, ms,
+                         runtime.scenes().activeSceneName().c_str());
             ++frames;
             if (after >= 0) {
                 ++after;
