@@ -83,8 +83,6 @@ int main(int argc, char** argv) {
             const double ms = Milliseconds(Clock::now() - start);
             std::this_thread::sleep_until(start + std::chrono::microseconds(33333));
             longest = std::max(longest, ms);
-            std::fprintf(stderr, "%d %.1f %s\n", frames, ms,
-                         runtime.scenes().activeSceneName().c_str());
             ++frames;
             if (after >= 0) {
                 ++after;

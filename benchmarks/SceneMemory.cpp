@@ -23,6 +23,7 @@
 #include "platform/Layout.h"
 #include "platform/Resources.h"
 #include "platform/Scenes.h"
+#include "platform/Workers.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     auto visit = [&](const std::string& scene, const std::string& label) {
         runtime.scenes().LoadScene(scene);
         host.RunFor(2.0);
+        runtime.workers().WaitIdle();  // what the switch freed is gone
         std::printf("%-34s %9.1f %9.1f %9.1f %7zu %9zu\n", label.c_str(), PeakMegabytes(),
                     ResidentMegabytes(),
                     double(runtime.resources().heldBytes()) / (1024.0 * 1024.0),
