@@ -300,6 +300,9 @@ Component* ComponentRegistry::FindOn(const SceneObject& object, const std::strin
 
 // ---- loader ---------------------------------------------------------------
 
+namespace {
+// A layout object made from a template: the template's keys, then the
+// object's own (its children and components added to the template's).
 json MergeTemplate(const json& base, const json& given) {
     json node = base;
     for (auto& [key, value] : given.items()) {
@@ -313,7 +316,6 @@ json MergeTemplate(const json& base, const json& given) {
     return node;
 }
 
-namespace {
 constexpr int kMaxDepth = 64;
 
 const char* const kObjectKeys[] = {"name",     "active", "layer",      "position", "scale",

@@ -332,10 +332,6 @@ class AssetNeeds {
     std::map<std::pair<AssetKind, std::string>, std::size_t> index_;
 };
 
-// A layout object made from a template: the template's keys, then the
-// object's own (its children and components added to the template's).
-json MergeTemplate(const json& base, const json& given);
-
 // Builds objects from layout documents.
 class LayoutLoader {
   public:
