@@ -309,6 +309,81 @@ TEST(DecodeOggVorbis, SurvivesTruncatedDamagedAndForeignData) {
     EXPECT_FALSE(rt::DecodeOggVorbis(SimpleWav(100)));
 }
 
+// Where the header fields of an Ogg Vorbis file with its comment packet on
+// the second page lie.
+struct VorbisLayout {
+    explicit VorbisLayout(const Bytes& file) {
+        const std::size_t second = 28 + 30;  // after the first page
+        const std::size_t segments = file[second + 26];
+        comments = second + 27 + segments;
+        std::size_t length = 0, i = 0;
+        do length += file[second + 27 + i];
+        while (file[second + 27 + i++] == 255);
+        setup = comments + length;
+        vendorLength = std::size_t(file[comments + 7]) | std::size_t(file[comments + 8]) << 8;
+    }
+    std::size_t identification = 28;  // the first packet
+    std::size_t comments, setup, vendorLength;
+    std::size_t commentCount() const { return comments + 11 + vendorLength; }
+};
+
+void Put32At(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+TEST(DecodeOggVorbis, RefusesLengthsAndSizesTheHeadersCannotHold) {
+    // A sound of the content; the decoder gets it with a few bytes changed.
+    const Bytes clip = ReadBytes(kData / "start-dragging.ogg");
+    ASSERT_GT(clip.size(), 1000u);
+    const VorbisLayout at(clip);
+    ASSERT_EQ(at.vendorLength, 52u);
+    auto intact = rt::DecodeOggVorbis(clip);
+    ASSERT_TRUE(intact);
+    EXPECT_EQ(intact->frames(), 1543);
+
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+    };
+    const std::uint32_t commentsLeft = std::uint32_t(at.setup - at.commentCount() - 4);
+    const Case cases[] = {
+        {"vendor length that is negative as a 32-bit number",
+         [&](Bytes& b) { Put32At(b, at.comments + 7, 0x80000000); }},
+        {"vendor length just below 4 GB",
+         [&](Bytes& b) { Put32At(b, at.comments + 7, 0xFFFFFC00); }},
+        {"vendor length of -16", [&](Bytes& b) { Put32At(b, at.comments + 7, 0xFFFFFFF0); }},
+        {"vendor length one past the packet",
+         [&](Bytes& b) {
+             Put32At(b, at.comments + 7, std::uint32_t(at.setup - at.comments - 11 + 1));
+         }},
+        {"comment count beyond the packet",
+         [&](Bytes& b) { Put32At(b, at.commentCount(), 1 << 30); }},
+        {"comment length that is negative",
+         [&](Bytes& b) { Put32At(b, at.commentCount() + 4, 0x80000000); }},
+        {"comment length over the framing byte",
+         [&](Bytes& b) { Put32At(b, at.commentCount() + 4, commentsLeft - 4); }},
+        {"no channels", [&](Bytes& b) { b[at.identification + 11] = 0; }},
+        {"three channels", [&](Bytes& b) { b[at.identification + 11] = 3; }},
+        {"no sample rate", [&](Bytes& b) { Put32At(b, at.identification + 12, 0); }},
+        {"a sample rate of 4 GHz",
+         [&](Bytes& b) { Put32At(b, at.identification + 12, 0xFFFFFFFF); }},
+        {"block sizes out of range", [&](Bytes& b) { b[at.identification + 28] = 0xFF; }},
+        {"a first codebook of 16 million entries of 65535 dimensions",
+         [&](Bytes& b) {
+             b[at.setup + 11] = b[at.setup + 12] = 0xFF;
+             b[at.setup + 13] = b[at.setup + 14] = b[at.setup + 15] = 0xFF;
+         }},
+        {"256 codebooks", [&](Bytes& b) { b[at.setup + 7] = 0xFF; }},
+        {"a setup packet cut short by its page", [&](Bytes& b) { b[58 + 27 + 13] = 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = clip;
+        c.change(damaged);
+        EXPECT_FALSE(rt::DecodeOggVorbis(damaged));
+    }
+}
+
 // ---- Pictures ----
 
 TEST(DecodePicture, DecodesPngAndJpegToRgba) {
