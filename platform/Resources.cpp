@@ -630,6 +630,39 @@ std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes)
     return clip;
 }
 
+std::optional<nlohmann::json> DecodeLayout(const std::vector<std::uint8_t>& bytes,
+                                           std::string& what) {
+    // One pass over the text: brackets count outside strings only.
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::uint8_t c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxLayoutNesting) {
+                what = "lists and objects nested more than " + std::to_string(kMaxLayoutNesting) +
+                       " deep";
+                return std::nullopt;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    try {
+        return nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::exception& e) {
+        what = e.what();
+        return std::nullopt;
+    }
+}
+
 // One cache a kind. A null entry is a file that exists but could not be
 // decoded: it is reported once and not read again.
 struct ResourceStore::Cache {
@@ -742,12 +775,9 @@ const Template* ResourceStore::LoadTemplate(std::string_view path) {
     return LoadCached(
         *this, log_, cache_->templates, path, kTemplateExtensions, "template",
         DecodeFile([path](const Bytes& bytes, std::string& what) -> std::optional<Template> {
-            try {
-                return Template{{}, std::string(path), nlohmann::json::parse(bytes)};
-            } catch (const nlohmann::json::exception& e) {
-                what = e.what();
-                return std::nullopt;
-            }
+            auto document = DecodeLayout(bytes, what);
+            if (!document) return std::nullopt;
+            return Template{{}, std::string(path), std::move(*document)};
         }));
 }
 
