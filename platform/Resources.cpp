@@ -126,8 +126,71 @@ float WavSample(const std::uint8_t* p, int bytes, WavEncoding encoding) {
 
 }  // namespace
 
+namespace {
+
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+// Whether every Huffman table of a JPEG file holds at most the 256 codes
+// there are room for: the picture library takes the counts as they are and
+// writes past its tables otherwise. The segments are walked as the library
+// finds them: a marker is 0xFF (repeated or not) and a byte, bytes before
+// it are passed over, and a scan's coded data runs to the next marker that
+// is not a restart.
+bool JpegTablesFit(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t size = bytes.size();
+    std::size_t at = 2;  // after the start of image
+    auto segmentLength = [&](std::size_t from) {
+        return from + 2 <= size ? std::size_t(bytes[from]) << 8 | bytes[from + 1] : 0;
+    };
+    while (at < size) {
+        if (bytes[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        while (at < size && bytes[at] == 0xFF) ++at;
+        if (at >= size) break;
+        const std::uint8_t marker = bytes[at++];
+        if (marker == 0xD9) break;  // end of image
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
+            (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        const std::size_t length = segmentLength(at);
+        if (length < 2) return true;  // the library stops here
+        const std::size_t end = std::min(size, at + length);
+        if (marker == 0xC4) {
+            // As the library does, a table that starts inside the segment is
+            // read whole, even past its end.
+            for (std::size_t table = at + 2; table < end;) {
+                std::size_t codes = 0;
+                for (std::size_t i = table + 1; i <= table + 16 && i < size; ++i) codes += bytes[i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        at = end;
+        if (marker == 0xDA) {  // the coded data of a scan
+            while (at + 1 < size &&
+                   !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xFF &&
+                     !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+                ++at;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
+    // Only the two formats of the content reach the library, and a JPEG only
+    // with tables it can hold.
+    if (!IsPng(bytes) && !(IsJpeg(bytes) && JpegTablesFit(bytes))) return std::nullopt;
     const int length = int(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
@@ -272,14 +335,23 @@ int BitWidth(std::uint32_t n) {
     return bits;
 }
 
-// How many values a lookup of type 1 has: the library's own formula, kept
-// exactly (in float, as it computes it) so both read the same bits.
-int Lookup1Values(int entries, int dimensions) {
-    int r = int(std::floor(std::exp(double(float(std::log(double(float(entries))))) / dimensions)));
-    if (int(std::floor(std::pow(double(float(r + 1)), dimensions))) <= entries) ++r;
-    if (std::pow(double(float(r + 1)), dimensions) <= entries) return -1;
-    if (int(std::floor(std::pow(double(float(r)), dimensions))) > entries) return -1;
-    return r;
+// How many values a lookup of type 1 has, counted as the library counts
+// them (in float, so that both read the same bits); nothing where it finds
+// no count, or where its count would leave the int range, which no real
+// codebook comes near.
+std::optional<std::uint32_t> Lookup1Values(int entries, int dimensions) {
+    constexpr double kBeyondInt = 2147483648.0;
+    const float exponent = float(std::log(double(float(entries)))) / float(dimensions);
+    const double root = std::floor(std::exp(double(exponent)));
+    if (!(root >= 0 && root < kBeyondInt)) return std::nullopt;
+    int r = int(root);
+    const double next = std::pow(double(float(r) + 1.0f), dimensions);
+    if (next >= kBeyondInt) return std::nullopt;
+    if (int(std::floor(next)) <= entries) ++r;
+    const double above = std::pow(double(float(r) + 1.0f), dimensions);
+    const double at = std::pow(double(float(r)), dimensions);
+    if (above <= entries || at >= kBeyondInt || int(std::floor(at)) > entries) return std::nullopt;
+    return std::uint32_t(r);
 }
 
 // The first three packets of an Ogg stream, gathered the way the library
@@ -424,19 +496,24 @@ class VorbisMemory {
         const bool ordered = bits.Read(1);
         bool sparse = !ordered && bits.Read(1);
         if (!bits.ok() || (dimensions == 0 && entries != 0)) return false;
+        // Codes of 31 or 32 bits are refused: the library cannot hold the
+        // latter and shifts a signed 1 past its range for the former; no
+        // real codebook has them.
+        constexpr std::uint32_t kLongestCode = 30;
         std::uint64_t used = 0;  // entries with a code
         if (ordered) {
             std::uint32_t entry = 0, length = bits.Read(5) + 1;
             for (; entry < entries && bits.ok(); ++length) {
                 const std::uint32_t run = bits.Read(BitWidth(entries - entry));
-                if (length >= 32 || run > entries - entry) return false;
+                if (length >= 32 || run > entries - entry || (run > 0 && length > kLongestCode))
+                    return false;
                 entry += run;
             }
             used = entries;
         } else {
             for (std::uint32_t j = 0; j < entries && bits.ok(); ++j) {
                 if (sparse && !bits.Read(1)) continue;
-                if (bits.Read(5) == 31) return false;
+                if (bits.Read(5) + 1 > kLongestCode) return false;
                 ++used;
             }
         }
@@ -463,9 +540,10 @@ class VorbisMemory {
             bits.Read(1);
             std::uint64_t values = std::uint64_t(entries) * dimensions;
             if (lookup == 1) {
-                const int count = Lookup1Values(int(entries), int(dimensions));
-                if (count < 0) return false;
-                values = std::uint64_t(count);
+                const std::optional<std::uint32_t> count =
+                    Lookup1Values(int(entries), int(dimensions));
+                if (!count) return false;
+                values = *count;
             }
             // Checked before the product below can grow past any limit.
             if (values == 0 || values > kMaxVorbisArena || !bits.Skip(values * valueBits))

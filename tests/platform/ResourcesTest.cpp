@@ -374,6 +374,13 @@ TEST(DecodeOggVorbis, RefusesLengthsAndSizesTheHeadersCannotHold) {
              b[at.setup + 13] = b[at.setup + 14] = b[at.setup + 15] = 0xFF;
          }},
         {"256 codebooks", [&](Bytes& b) { b[at.setup + 7] = 0xFF; }},
+        // The first codebook made one of 40 dimensions with values of its own:
+        // counting them goes past the int range.
+        {"a codebook whose value count leaves the int range",
+         [&](Bytes& b) {
+             b[at.setup + 11] = 40;
+             b[at.setup + 56] = std::uint8_t((b[at.setup + 56] & ~0x3C) | 1 << 2);
+         }},
         {"a setup packet cut short by its page", [&](Bytes& b) { b[58 + 27 + 13] = 100; }},
     };
     for (const Case& c : cases) {
@@ -420,6 +427,39 @@ TEST(DecodePicture, RejectsDamagedAndHugePictures) {
     for (int at : {16, 20})
         huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
     EXPECT_FALSE(rt::DecodePicture(huge));
+}
+
+TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesThatFit) {
+    const Bytes jpg = MakeJpg();
+    ASSERT_TRUE(rt::DecodePicture(jpg));
+    // A JPEG with one more Huffman table, unused by its picture, that
+    // counts 300 codes where the library has room for 256.
+    Bytes crowded(jpg.begin(), jpg.begin() + 2);
+    const std::size_t codes = 300, length = 2 + 17 + codes;
+    for (int b : {0xFF, 0xC4, int(length >> 8), int(length & 0xFF), 0x13})
+        crowded.push_back(std::uint8_t(b));
+    for (int i = 0; i < 16; ++i) crowded.push_back(i == 14 ? 45 : i == 15 ? 255 : 0);
+    for (std::size_t i = 0; i < codes; ++i) crowded.push_back(std::uint8_t(i));
+    crowded.insert(crowded.end(), jpg.begin() + 2, jpg.end());
+    EXPECT_FALSE(rt::DecodePicture(crowded));
+    // The same table with 256 codes is one the library can hold.
+    Bytes full(jpg.begin(), jpg.begin() + 2);
+    for (int b : {0xFF, 0xC4, 0x01, 0x13, 0x13}) full.push_back(std::uint8_t(b));
+    for (int i = 0; i < 16; ++i) full.push_back(i == 15 ? 255 : i == 14 ? 1 : 0);
+    for (int i = 0; i < 256; ++i) full.push_back(std::uint8_t(i));
+    full.insert(full.end(), jpg.begin() + 2, jpg.end());
+    EXPECT_TRUE(rt::DecodePicture(full));
+
+    // Formats the library reads but the content never holds are refused.
+    const Bytes others[] = {
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0,   0, 0, ',', 0,
+         0,   0,   0,   1,   0,   1,   0, 0, 2, 2, 'D', 1, 0, ';'},
+        {'P', '5', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 200},
+        {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,  0, 0, 0, 1, 0,
+         0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,   0, 0, 0, 0, 0,
+         0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 255, 0, 0, 0},
+    };
+    for (const Bytes& other : others) EXPECT_FALSE(rt::DecodePicture(other));
 }
 
 // ---- The store ----
