@@ -28,8 +28,11 @@
 // value (a slider's number) is passed when the handler takes one.
 //
 // Errors never stop a load: an unknown component, field or handler, or a
-// value of the wrong kind, is a developer-log error naming the file, the
-// object path and the key, and the rest is built.
+// value of the wrong kind (a number beyond an int or a float included), is a
+// developer-log error naming the file, the object path and the key, and the
+// rest is built. Objects nest at most 64 deep, a layout makes at most 10000
+// objects, and a template used inside itself (directly or through others) is
+// left out there.
 
 #include <cmath>
 #include <functional>

@@ -136,18 +136,19 @@ bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-// Whether every Huffman table of a JPEG file holds at most the 256 codes
-// there are room for: the picture library takes the counts as they are and
-// writes past its tables otherwise. The segments are walked as the library
-// finds them: a marker is 0xFF (repeated or not) and a byte, bytes before
-// it are passed over, and a scan's coded data runs to the next marker that
-// is not a restart.
-bool JpegTablesFit(const std::vector<std::uint8_t>& bytes) {
+// Whether the Huffman tables of a JPEG file are ones the picture library
+// can use safely: it takes a table's counts as they are and writes past its
+// room for 256 codes otherwise, and a scan that uses a table no segment
+// defined has it read from memory never written. The segments are walked as
+// the library finds them: a marker is 0xFF (repeated or not) and a byte,
+// bytes before it are passed over, and a scan's coded data runs to the next
+// marker that is not a restart.
+bool JpegTablesSound(const std::vector<std::uint8_t>& bytes) {
     const std::size_t size = bytes.size();
+    auto byte = [&](std::size_t i) { return i < size ? bytes[i] : std::uint8_t(0); };
+    unsigned defined[2] = {0, 0};  // the DC and the AC tables defined so far, one bit each
+    bool progressive = false;
     std::size_t at = 2;  // after the start of image
-    auto segmentLength = [&](std::size_t from) {
-        return from + 2 <= size ? std::size_t(bytes[from]) << 8 | bytes[from + 1] : 0;
-    };
     while (at < size) {
         if (bytes[at] != 0xFF) {
             ++at;
@@ -160,17 +161,37 @@ bool JpegTablesFit(const std::vector<std::uint8_t>& bytes) {
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
             (marker >= 0xD0 && marker <= 0xD7))
             continue;
-        const std::size_t length = segmentLength(at);
+        const std::size_t length = std::size_t(byte(at)) << 8 | byte(at + 1);
         if (length < 2) return true;  // the library stops here
         const std::size_t end = std::min(size, at + length);
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
             // As the library does, a table that starts inside the segment is
             // read whole, even past its end.
             for (std::size_t table = at + 2; table < end;) {
+                const unsigned kind = byte(table) >> 4, id = byte(table) & 15;
+                if (kind > 1 || id > 3) return false;
                 std::size_t codes = 0;
-                for (std::size_t i = table + 1; i <= table + 16 && i < size; ++i) codes += bytes[i];
+                for (std::size_t i = table + 1; i <= table + 16; ++i) codes += byte(i);
                 if (codes > 256) return false;
+                defined[kind] |= 1u << id;
                 table += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            // The tables each component of the scan decodes with: a
+            // progressive scan of DC values only on its first pass, one of
+            // AC values always, any other scan both.
+            const std::size_t components = byte(at + 2);
+            if (length != 6 + 2 * components) return false;
+            const std::size_t spectrum = at + 3 + 2 * components;
+            const bool dc = !progressive || (byte(spectrum) == 0 && byte(spectrum + 2) >> 4 == 0);
+            const bool ac = !progressive || byte(spectrum) > 0;
+            for (std::size_t i = 0; i < components; ++i) {
+                const std::uint8_t tables = byte(at + 4 + 2 * i);
+                if ((dc && !(defined[0] >> (tables >> 4) & 1)) ||
+                    (ac && !(defined[1] >> (tables & 15) & 1)))
+                    return false;
             }
         }
         at = end;
@@ -189,8 +210,8 @@ bool JpegTablesFit(const std::vector<std::uint8_t>& bytes) {
 std::optional<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
     // Only the two formats of the content reach the library, and a JPEG only
-    // with tables it can hold.
-    if (!IsPng(bytes) && !(IsJpeg(bytes) && JpegTablesFit(bytes))) return std::nullopt;
+    // with tables it can use.
+    if (!IsPng(bytes) && !(IsJpeg(bytes) && JpegTablesSound(bytes))) return std::nullopt;
     const int length = int(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))

@@ -2,6 +2,7 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -429,7 +430,9 @@ TEST(DecodePicture, RejectsDamagedAndHugePictures) {
     EXPECT_FALSE(rt::DecodePicture(huge));
 }
 
-TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesThatFit) {
+const Bytes kStartOfScan = {0xFF, 0xDA};
+
+TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesItCanUse) {
     const Bytes jpg = MakeJpg();
     ASSERT_TRUE(rt::DecodePicture(jpg));
     // A JPEG with one more Huffman table, unused by its picture, that
@@ -449,6 +452,14 @@ TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesThatFit) {
     for (int i = 0; i < 256; ++i) full.push_back(std::uint8_t(i));
     full.insert(full.end(), jpg.begin() + 2, jpg.end());
     EXPECT_TRUE(rt::DecodePicture(full));
+    // A scan whose second component decodes with tables no segment defined.
+    Bytes undefined = jpg;
+    const auto scan =
+        std::search(undefined.begin(), undefined.end(), kStartOfScan.begin(), kStartOfScan.end());
+    ASSERT_NE(scan, undefined.end());
+    ASSERT_EQ(scan[4], 3);  // three components
+    scan[8] = 0x22;
+    EXPECT_FALSE(rt::DecodePicture(undefined));
 
     // Formats the library reads but the content never holds are refused.
     const Bytes others[] = {
