@@ -35,6 +35,10 @@ const std::vector<std::string> kModelExtensions = {".gltf", ".glb"};
 // Pictures larger than this on either side are taken as corrupt rather than
 // decoded into gigabytes of pixels.
 constexpr int kMaxPictureSide = 16384;
+// Nor more pixels than this in all (a 4096 x 4096 square, over eight times a
+// full-screen background): the library's buffers for a 16-bit picture of
+// 16384 x 16384 would take 2 GB before its damaged data is even read.
+constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
 
 // Splits a store path on "/" and checks that every component is a plain name:
 // no empty component (which also rules out a leading "/"), no "." or "..".
@@ -132,6 +136,21 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
+// Whether a PNG file is whole chunks up to its end chunk: the picture
+// library takes a chunk's length as it is and makes room for it (gigabytes
+// for a damaged length) before it finds the file too short.
+bool PngChunksFit(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 8; size - at >= 12;) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > size - at - 12) return false;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
@@ -209,14 +228,16 @@ bool JpegTablesSound(const std::vector<std::uint8_t>& bytes) {
 
 std::optional<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
-    // Only the two formats of the content reach the library, and a JPEG only
-    // with tables it can use.
-    if (!IsPng(bytes) && !(IsJpeg(bytes) && JpegTablesSound(bytes))) return std::nullopt;
+    // Only the two formats of the content reach the library: a PNG of whole
+    // chunks, a JPEG with tables it can use.
+    if (!(IsPng(bytes) && PngChunksFit(bytes)) && !(IsJpeg(bytes) && JpegTablesSound(bytes)))
+        return std::nullopt;
     const int length = int(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
         return std::nullopt;
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        std::int64_t(width) * height > kMaxPicturePixels)
         return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) return std::nullopt;

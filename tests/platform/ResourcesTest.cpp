@@ -423,14 +423,19 @@ TEST(DecodePicture, RejectsDamagedAndHugePictures) {
     });
     std::mt19937 random(11);
     EXPECT_FALSE(rt::DecodePicture(RandomBytes(random, 1000)));
-    // The same PNG claiming to be 100000 by 100000 pixels.
+    // The same PNG claiming to be 100000 by 100000 pixels, or 8000 by 8000:
+    // sides within bounds, but more pixels than any picture of the app.
     Bytes huge = png;
     for (int at : {16, 20})
         huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
     EXPECT_FALSE(rt::DecodePicture(huge));
+    for (int at : {16, 20})
+        huge[at] = 0x00, huge[at + 1] = 0x00, huge[at + 2] = 0x1F, huge[at + 3] = 0x40;
+    EXPECT_FALSE(rt::DecodePicture(huge));
 }
 
 const Bytes kStartOfScan = {0xFF, 0xDA};
+const Bytes kPngData = {'I', 'D', 'A', 'T'};
 
 TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesItCanUse) {
     const Bytes jpg = MakeJpg();
@@ -460,6 +465,14 @@ TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesItCanUse) {
     ASSERT_EQ(scan[4], 3);  // three components
     scan[8] = 0x22;
     EXPECT_FALSE(rt::DecodePicture(undefined));
+
+    // A PNG whose data chunk claims 2 GB; the library would make room first.
+    Bytes claiming = MakePng();
+    const auto data =
+        std::search(claiming.begin(), claiming.end(), kPngData.begin(), kPngData.end());
+    ASSERT_NE(data, claiming.end());
+    data[-4] = 0x7F, data[-3] = data[-2] = data[-1] = 0xFF;
+    EXPECT_FALSE(rt::DecodePicture(claiming));
 
     // Formats the library reads but the content never holds are refused.
     const Bytes others[] = {
