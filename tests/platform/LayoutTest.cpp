@@ -482,6 +482,14 @@ TEST_F(TemplateTest, ATemplateInsideItselfIsLeftOutWhateverItsFanOut) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(CountObjects(*copy), 2);
     EXPECT_EQ(Errors().size(), 5u);
+
+    // Gathering a scene's needs before a load meets the same templates and ends too.
+    AssetNeeds needs(app.runtime().resources(), app.runtime().registry());
+    Template scene;
+    scene.document = json::parse(R"({"objects": [{"template": "Templates/Twice"},
+        {"template": "Templates/Ping"}]})");
+    needs.Scene(scene);
+    EXPECT_EQ(needs.items().size(), 3u);  // the three templates, once each
 }
 
 TEST_F(TemplateTest, TemplatesThatMultiplyEachOtherAreCutShort) {
