@@ -59,6 +59,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return Raycast(input.PositionOf(pointerId)) != nullptr;
 }
 
+bool EventSystem::IsDraggingControl() const {
+    for (const auto& [id, track] : tracks_)
+        if (track.drag.get()) return true;
+    return false;
+}
+
 void EventSystem::SetSelectedGameObject(SceneObject* object) {
     selected_ = object ? object->ref() : Ref<SceneObject>();
 }

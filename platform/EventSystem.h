@@ -87,6 +87,10 @@ class EventSystem {
     // Whether a pointer is over an interface object; the mouse is kMousePointer.
     bool IsPointerOverGameObject(int pointerId) const;
 
+    // Whether a pointer is down on an object that takes drags (a slider, a
+    // scroll view), dragging it or about to.
+    bool IsDraggingControl() const;
+
     SceneObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(SceneObject* object);
 

@@ -57,6 +57,7 @@ void Runtime::RunFrame(double deltaSeconds) {
     scenes_->Advance(deltaSeconds);
     input_->BeginFrame();
     events_->Process();
+    settings_->PaceWrites(clock_.unscaledTime(), events_->IsDraggingControl());
     tree_->RunPendingStarts();
     scenes_->ReleaseAssetsOfEarlierScenes();
     tree_->RunUpdates();
@@ -77,6 +78,7 @@ bool Runtime::quitRequested() const {
 
 void Runtime::Shutdown() {
     tree_->VisitComponents([](Component& c) { c.OnApplicationQuit(); });
+    settings_->Flush();
 }
 
 }  // namespace rt
