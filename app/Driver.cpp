@@ -7,6 +7,8 @@
 
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/Model.h"
+#include "platform/ModelView.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
@@ -14,6 +16,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/ui/ControlGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -414,6 +417,7 @@ void ScriptDriver::Dump(SceneObject& object) {
                                                    : int(host_->runtime().tree().roots().size())},
                   {"position", vec3(object.position())},
                   {"scale", vec3(object.localScale)},
+                  {"rotation", vec3(object.localEulerAngles)},
                   {"rect", json::array({r.x, r.y, r.width, r.height})}};
     json components = json::array();
     for (auto& c : object.components()) {
@@ -431,6 +435,14 @@ void ScriptDriver::Dump(SceneObject& object) {
         if (auto* group = dynamic_cast<rt::ControlGroup*>(c.get())) entry["alpha"] = group->alpha;
         if (auto* anim = dynamic_cast<rt::AnimationController*>(c.get()))
             entry["state"] = anim->currentStateName(0);
+        if (auto* dropdown = dynamic_cast<rt::Dropdown*>(c.get()))
+            entry["value"] = dropdown->value();
+        if (auto* view = dynamic_cast<rt::ModelView*>(c.get())) {
+            entry["model"] = view->model ? json(view->model->name) : json();
+            entry["animation"] = view->currentAnimation();
+            entry["playing"] = view->isPlaying();
+            entry["time"] = view->time();
+        }
         components.push_back(entry);
     }
     state["components"] = components;
