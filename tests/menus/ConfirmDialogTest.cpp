@@ -56,9 +56,7 @@ class ConfirmDialogTest : public ::testing::Test {
         return d->GetSiblingIndex() == d->parent()->childCount() - 1;
     }
     bool Active(const char* path) { return app.Find(path)->activeSelf(); }
-    std::string Label(const char* path) {
-        return app.Find(path)->GetComponent<rt::Text>()->text();
-    }
+    std::string Label(const char* path) { return app.Find(path)->GetComponent<rt::Text>()->text(); }
     void TapAt(rt::Vector2 point) {
         app.host().Press(point);
         app.RunFrames(1);

@@ -27,12 +27,16 @@ std::string SwitchLayout(const std::string& name, float y, bool isOn) {
     return R"({"name": ")" + name + R"(", "position": [0, )" + std::to_string(y) +
            R"(], "rect": {"size": [200, 80]},
       "components": [{"type": "Image"},
-        {"type": "Button", "onClick": [{"target": ")" + name +
+        {"type": "Button", "onClick": [{"target": ")" +
+           name +
            R"(", "component": "ToggleController", "handler": "Switching"}]},
-        {"type": "ToggleController", "isOn": )" + (isOn ? "true" : "false") +
+        {"type": "ToggleController", "isOn": )" +
+           (isOn ? "true" : "false") +
            R"(, "onColorBg": "#00FF00", "offColorBg": "#FF0000", "speed": 2, "handleOffset": 5,
-         "toggleBgImage": )" + path + R"(", "toggle": )" + path + R"(",
-         "handle": )" + path + R"(/Handle", "onIcon": )" + path + R"(/OnIcon", "offIcon": )" + path +
+         "toggleBgImage": )" +
+           path + R"(", "toggle": )" + path + R"(",
+         "handle": )" +
+           path + R"(/Handle", "onIcon": )" + path + R"(/OnIcon", "offIcon": )" + path +
            R"(/OffIcon"}],
       "children": [
         {"name": "OnIcon", "rect": {"size": [60, 60]}, "components": [{"type": "ControlGroup"}]},
