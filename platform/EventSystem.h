@@ -75,6 +75,17 @@ class Selectable {
     virtual ~Selectable() = default;
 };
 
+// A component whose object shows its children only inside its own rectangle
+// (a scroll view): they are drawn clipped to it, and a point outside it hits
+// none of them.
+class ClipsChildren {
+  public:
+    virtual ~ClipsChildren() = default;
+};
+
+// Whether `object` has an enabled component that clips its children.
+bool ClipsItsChildren(const SceneObject& object);
+
 class EventSystem {
   public:
     explicit EventSystem(Runtime& runtime) : runtime_(runtime) {}

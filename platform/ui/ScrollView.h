@@ -4,6 +4,8 @@
 // content smaller than the viewport stays inside it). Optional scrollbars
 // follow the position and move the content when dragged.
 //
+// The content shows only inside the view's rectangle, drawn and hit there alone.
+//
 // The normalised position runs 0..1 on each axis: 0 when the content's
 // left (bottom) edge meets the viewport's, 1 when its right (top) edge does.
 
@@ -14,7 +16,7 @@
 
 namespace rt {
 
-class ScrollView : public Component, public DragHandler {
+class ScrollView : public Component, public DragHandler, public ClipsChildren {
   public:
     Ref<SceneObject> content;
     bool horizontal = true;
