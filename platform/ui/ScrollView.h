@@ -29,6 +29,9 @@ class ScrollView : public Component, public DragHandler, public ClipsChildren {
 
     // Connects the scrollbars and keeps the content within bounds.
     void Start() override;
+    // A content that changed its size or place (children added, shown or
+    // hidden) is brought back within bounds and the scrollbars follow it.
+    void Update() override;
     void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
 
@@ -42,6 +45,7 @@ class ScrollView : public Component, public DragHandler, public ClipsChildren {
     void SyncScrollbars();
 
     Vector3 dragStart_;  // the content's position when the drag began
+    Rect lastContent_;   // the content's rectangle when the view last placed it
 };
 
 }  // namespace rt
