@@ -15,6 +15,7 @@
 #include "platform/Scenes.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Sound.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/ui/Arrangement.h"
@@ -495,6 +496,10 @@ void ScriptDriver::Dump(SceneObject& object) {
             entry["state"] = anim->currentStateName(0);
         if (auto* dropdown = dynamic_cast<rt::Dropdown*>(c.get()))
             entry["value"] = dropdown->value();
+        if (auto* source = dynamic_cast<rt::SoundSource*>(c.get())) {
+            entry["volume"] = source->volume();
+            entry["mute"] = source->mute();
+        }
         if (auto* view = dynamic_cast<rt::ModelView*>(c.get())) {
             entry["model"] = view->model ? json(view->model->name) : json();
             entry["animation"] = view->currentAnimation();
