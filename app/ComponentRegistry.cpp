@@ -3,6 +3,9 @@
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
 #include "foundation/SceneLoading.h"
+#include "games/FindAnimal/AnimalFindGame.h"
+#include "games/ShadowMatch/MoveObject.h"
+#include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
 #include "media/ThreeD/AnimalIn3D.h"
 #include "media/ThreeD/TurnButton.h"
@@ -95,7 +98,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<Settings>("Settings");
     registry.Register<ToggleController>("ToggleController");
     registry.Register<ConfirmDialog>("ConfirmDialog");
+    // Games.
     registry.Register<StageCounter>("StageCounter");
+    registry.Register<AnimalFindGame>("AnimalFindGame");
+    registry.Register<ShadowMatchGame>("ShadowMatchGame");
+    registry.Register<MoveObject>("MoveObject");
     // Viewer.
     registry.Register<AnimalSidebar>("AnimalSidebar");
     registry.Register<BackgroundManager>("BackgroundManager");
