@@ -17,6 +17,10 @@ constexpr float kGrowth = 4;
 constexpr float kRise = 20;
 }  // namespace
 
+std::string ThumbHelper::ThumbPath(int stage) {
+    return "Images/Games/Puzzle/Stage_" + std::to_string(stage) + "/Thumb";
+}
+
 void ThumbHelper::Start() {
     rt::SceneObject& self = sceneObject();
     startSize_ = self.LocalRect().size();
@@ -33,8 +37,7 @@ void ThumbHelper::Start() {
 
 void ThumbHelper::OnPointerDown(rt::PointerEventData& /*event*/) {
     rt::SceneObject& self = sceneObject();
-    const std::string path =
-        "Images/Games/Puzzle/Stage_" + std::to_string(StageCounter::StageIndex) + "/Thumb";
+    const std::string path = ThumbPath(StageCounter::StageIndex);
     rt::Asset<rt::Picture> whole = runtime().resources().LoadPicture(path);
     if (!whole) runtime().log().Error("ThumbHelper: no picture \"" + path + "\"");
     self.localPosition = startPosition_ + rt::Vector3{0, startSize_.y / 2 + kRise, 0};

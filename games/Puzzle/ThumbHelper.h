@@ -4,6 +4,8 @@
 // (a picture that fills the button), fading in; let go, it is the button
 // again. Drags on it go nowhere, so holding it never moves a part behind it.
 
+#include <string>
+
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/EventSystem.h"
@@ -20,6 +22,9 @@ class ThumbHelper : public rt::Component,
                     public rt::PointerUpHandler,
                     public rt::DragHandler {
   public:
+    // The whole picture of a puzzle stage.
+    static std::string ThumbPath(int stage);
+
     void Start() override;
     void OnPointerDown(rt::PointerEventData& event) override;
     void OnPointerUp(rt::PointerEventData& event) override;

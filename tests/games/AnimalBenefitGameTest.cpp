@@ -51,7 +51,8 @@ TEST_F(AnimalBenefitGameTest, TheProductWithItsAnimalAndTwoWrongOnesThenItsName)
         EXPECT_EQ(shown.size(), 3u);
         EXPECT_TRUE(shown.count("Cow"));
         for (const std::string& animal : shown)
-            EXPECT_TRUE(std::set<std::string>({"Cow", "Lion", "Cat", "Frog", "Elephant"}).count(animal))
+            EXPECT_TRUE(
+                std::set<std::string>({"Cow", "Lion", "Cat", "Frog", "Elephant"}).count(animal))
                 << animal;
         rightPlaces.insert(OptionWhere(true));
         EXPECT_EQ(game().AnimalResults.size(), 3u);
@@ -60,7 +61,8 @@ TEST_F(AnimalBenefitGameTest, TheProductWithItsAnimalAndTwoWrongOnesThenItsName)
         EXPECT_EQ(Get("BenefitText").GetComponent<rt::Text>()->text(), "");
         app.RunFrames(1);
         EXPECT_EQ(Get("BenefitText").GetComponent<rt::Text>()->text(), "Milk");
-        EXPECT_EQ(Sounds(mark, "set", "Canvas/AnimalBenefitGame"), std::vector<std::string>{"Milk"});
+        EXPECT_EQ(Sounds(mark, "set", "Canvas/AnimalBenefitGame"),
+                  std::vector<std::string>{"Milk"});
         EXPECT_FALSE(Active("NextStage"));
         EXPECT_EQ(Index("ResultShow"), 0);
     }
@@ -87,8 +89,9 @@ TEST_F(AnimalBenefitGameTest, WrongDropsAndDropsBesideTheProductSlideBack) {
         const std::size_t mark = Mark();
         app.host().Press(Get(c.option).ScreenRect().center());
         app.RunFrames(1);
-        for (rt::Vector2 step : {c.onProduct ? start + rt::Vector2{0, 100} : start - rt::Vector2{0, 60},
-                                 c.onProduct ? product : start - rt::Vector2{100, 100}}) {
+        for (rt::Vector2 step :
+             {c.onProduct ? start + rt::Vector2{0, 100} : start - rt::Vector2{0, 60},
+              c.onProduct ? product : start - rt::Vector2{100, 100}}) {
             app.host().MoveTo(step);
             app.RunFrames(2);
         }
@@ -197,8 +200,8 @@ class AnimalBenefitInputTest : public GameFixture {
                                                   {"type": "BenefitOption"}]},
               {"name": "Animal_2", "components": [{"type": "Image"}, {"type": "BenefitOption"}]},
               {"name": "Animal_3", "components": [{"type": "Image"}, {"type": "BenefitOption"}]}]},
-            {"name": "NextStage"}, {"name": "Winner"})" +
-                                                                 stages + "]}]}");
+            {"name": "NextStage"}, {"name": "Winner"})" + stages +
+                                                           "]}]}");
         bare.runtime().Boot("AnimalBenefit");
         bare.RunFrames(1);
     }

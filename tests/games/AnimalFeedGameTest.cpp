@@ -265,7 +265,8 @@ class AnimalFeedInputTest : public GameFixture {
               {"name": "Food_1", "components": [{"type": "Image"}, {"type": "Food"}]},
               {"name": "Food_2", "components": [{"type": "Image"}, {"type": "Food"}]},
               {"name": "Food_3", "components": [{"type": "Image"}, {"type": "Food"}]},
-              {"name": "AnimalFoods", "children": [)" + records + "]}]}]}");
+              {"name": "AnimalFoods", "children": [)" + records +
+                                                            "]}]}]}");
         bare.runtime().Boot("AnimalFeedGame");
         bare.RunFrames(1);
     }

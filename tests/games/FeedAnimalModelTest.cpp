@@ -17,10 +17,10 @@ TEST(FeedAnimalModelTest, PraiseOnEvenStagesHungryWordsOnEveryFourth) {
         int stage;
         bool praise, hungry;
     };
-    for (const Case& c : {Case{1, false, false}, Case{2, true, false}, Case{3, false, false},
-                          Case{4, true, true}, Case{5, false, false}, Case{6, true, false},
-                          Case{7, false, false}, Case{8, true, true}, Case{9, false, false},
-                          Case{10, true, false}}) {
+    for (const Case& c :
+         {Case{1, false, false}, Case{2, true, false}, Case{3, false, false}, Case{4, true, true},
+          Case{5, false, false}, Case{6, true, false}, Case{7, false, false}, Case{8, true, true},
+          Case{9, false, false}, Case{10, true, false}}) {
         EXPECT_EQ(FeedPraiseOn(c.stage), c.praise) << c.stage;
         EXPECT_EQ(FeedHungryOn(c.stage), c.hungry) << c.stage;
     }

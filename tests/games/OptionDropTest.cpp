@@ -17,7 +17,7 @@ namespace {
 
 TEST(OptionDropTest, OptionsAreTheRightOneAndTwoDifferentWrongOnes) {
     struct Case {
-        int wrong;           // wrong pictures the stage has
+        int wrong;          // wrong pictures the stage has
         std::size_t shown;  // options on screen
     };
     for (const Case& c : {Case{4, 3}, Case{3, 3}, Case{2, 3}, Case{1, 2}, Case{0, 1}}) {
@@ -59,10 +59,13 @@ TEST(OptionDropTest, WhatADropMeans) {
              Case{"the right one on the target", true, {"+T"}, Drop::Won},
              Case{"a wrong one on the target", false, {"+T"}, Drop::Refused},
              Case{"the right one beside it", true, {}, Drop::Returned},
-             Case{"the right one over the target and off again", true, {"+T", "-T"}, Drop::Returned},
+             Case{
+                 "the right one over the target and off again", true, {"+T", "-T"}, Drop::Returned},
              Case{"a wrong one over the target and off again", false, {"+T", "-T"}, Drop::Returned},
              Case{"on the target, a neighbour met and left", true, {"+T", "+O", "-O"}, Drop::Won},
-             Case{"a neighbour left before reaching the target", false, {"+O", "-O", "+T"},
+             Case{"a neighbour left before reaching the target",
+                  false,
+                  {"+O", "-O", "+T"},
                   Drop::Refused},
          }) {
         OptionDrop drop;

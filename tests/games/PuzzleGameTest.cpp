@@ -273,11 +273,13 @@ class PuzzleInputTest : public GameFixture {
 };
 
 TEST_F(PuzzleInputTest, AStageWithAPartNamedWithoutItsSlotIsPassedOver) {
-    OpenPuzzle(R"({"name": "Stage_1", "active": false, "children": [)" + Part("Part (1,1)", 1, 2, -100) +
-               ", " + Part("Piece", 1, 1, 100) + R"(]}, {"name": "Stage_2", "active": false,
-               "children": [)" + Part("Part (1,1)", 1, 2, -100) + ", " + Part("Part (1,2)", 1, 1, 100) +
-               "]}");
-    EXPECT_TRUE(Logged("PuzzleGame: \"Board/Stage_1/Piece\" is not a part named \"Part (row,col)\""));
+    OpenPuzzle(R"({"name": "Stage_1", "active": false, "children": [)" +
+               Part("Part (1,1)", 1, 2, -100) + ", " + Part("Piece", 1, 1, 100) +
+               R"(]}, {"name": "Stage_2", "active": false,
+               "children": [)" +
+               Part("Part (1,1)", 1, 2, -100) + ", " + Part("Part (1,2)", 1, 1, 100) + "]}");
+    EXPECT_TRUE(
+        Logged("PuzzleGame: \"Board/Stage_1/Piece\" is not a part named \"Part (row,col)\""));
     EXPECT_EQ(StageCounter::StageIndex, 2);
     bare.RunFrames(1);
     EXPECT_EQ(sceneName(), "PuzzleGame");
@@ -286,8 +288,9 @@ TEST_F(PuzzleInputTest, AStageWithAPartNamedWithoutItsSlotIsPassedOver) {
 
 TEST_F(PuzzleInputTest, TheLastStageSolvedLeadsToTheWinnerShow) {
     StageCounter::StageIndex = 2;
-    OpenPuzzle(R"({"name": "Stage_2", "active": false, "children": [)" + Part("Part (1,1)", 1, 2, -100) +
-               ", " + Part("Part (1,2)", 1, 1, 100) + "]}, {\"name\": \"Winner\"}");
+    OpenPuzzle(R"({"name": "Stage_2", "active": false, "children": [)" +
+               Part("Part (1,1)", 1, 2, -100) + ", " + Part("Part (1,2)", 1, 1, 100) +
+               "]}, {\"name\": \"Winner\"}");
     bare.RunFor(3.1);
     const rt::Vector2 from = bare.Find("Part (1,2)")->ScreenRect().center();
     const rt::Vector2 to = bare.Find("Part (1,1)")->ScreenRect().center();

@@ -100,7 +100,7 @@ class LiftScene {
 };
 
 TEST(TapToLift, WhatTapsMakeOfTheItems) {
-    const Journal carryA = {"A begin", "A drag",   "A met Middle", "A drag",
+    const Journal carryA = {"A begin",     "A drag", "A met Middle", "A drag",
                             "A met Place", "A drag", "A end"};
     struct Case {
         const char* what;
@@ -120,14 +120,21 @@ TEST(TapToLift, WhatTapsMakeOfTheItems) {
                   true,
                   {"A begin", "A drag", "A met B", "B met A", "A drag", "A end"},
                   ""},
-             Case{"an item that takes no drags now is not lifted", {"Still", "Place"}, false, {}, ""},
+             Case{"an item that takes no drags now is not lifted",
+                  {"Still", "Place"},
+                  false,
+                  {},
+                  ""},
              Case{"but it lies in a place like any other",
                   {"A", "Still"},
                   false,
                   {"A begin", "A drag", "A met Still", "Still met A", "A drag", "A end"},
                   ""},
              Case{"taps during a carry change nothing", {"A", "Place", "B"}, false, carryA, ""},
-             Case{"a drag puts the lifted item down", {"A", "~B"}, false, {"B begin", "B drag", "B end"},
+             Case{"a drag puts the lifted item down",
+                  {"A", "~B"},
+                  false,
+                  {"B begin", "B drag", "B end"},
                   ""},
          }) {
         SCOPED_TRACE(c.what);
