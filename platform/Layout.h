@@ -75,18 +75,29 @@
 // value (a slider's number) is passed when the handler takes one.
 //
 // Errors never stop a load: an unknown component, field or handler, or a
-// value of the wrong kind, is a developer-log error naming the file, the
-// object path and the key, and the rest is built.
+// value of the wrong kind (a number beyond an int or a float included), is a
+// developer-log error naming the file, the object path and the key, and the
+// rest is built. Objects nest at most 64 deep, a layout makes at most 10000
+// objects, and a template used inside itself (directly or through others) is
+// left out there.
+//
+// Before a scene is built its needs can be gathered (AssetNeeds): every
+// asset path its layout names, templates included, and what each component
+// kind declares it will load when it starts (a Prefetch in its Describe).
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <variant>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -136,6 +147,10 @@ class LayoutContext {
     // of the template's root, so that several copies each find their own parts.
     SceneObject* templateCopy = nullptr;
     std::string templateName;
+    // The templates being built around the current object, outermost first.
+    std::vector<const Template*> templatesBuilding;
+    // How many objects this layout has made so far.
+    int objectCount = 0;
 
   private:
     std::string Where() const;
@@ -145,6 +160,14 @@ class LayoutContext {
     SceneTree& tree_;
     std::vector<std::function<void()>> deferred_;
 };
+
+// Whether a layout number fits an int, or a float: a larger one is a value
+// of the wrong kind, as it has nothing to become.
+bool IsInt(const json& v);
+bool IsFloat(const json& v);
+// A handler's argument as a layout writes it (a boolean, a number or a
+// text; null for none); nothing for any other value.
+std::optional<HandlerArg> HandlerArgFromJson(const json& v);
 
 // Field readers: each returns false (and the caller logs) for a value of the wrong kind.
 bool ReadValue(const json& v, bool& out, LayoutContext& ctx);
@@ -199,6 +222,15 @@ A ConvertArg(const HandlerArg& arg) {
                     return std::to_string(value);
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return A{};
+            } else if constexpr (std::is_integral_v<A> && !std::is_same_v<A, bool> &&
+                                 std::is_floating_point_v<V>) {
+                // A float beyond the whole numbers' range has no value to become.
+                constexpr V low = V(std::numeric_limits<A>::min());
+                constexpr V high = V(std::numeric_limits<A>::max());
+                if (std::isnan(value)) return A{};
+                return value <= low    ? std::numeric_limits<A>::min()
+                       : value >= high ? std::numeric_limits<A>::max()
+                                       : static_cast<A>(value);
             } else {
                 return static_cast<A>(value);
             }
@@ -206,14 +238,37 @@ A ConvertArg(const HandlerArg& arg) {
         arg);
 }
 
-// One registered kind of component: how to make it, its fields and handlers.
+class AssetNeeds;
+
+// One registered kind of component: how to make it, its fields and handlers,
+// the kind of asset each asset field names, and what it loads when it starts.
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     std::map<std::string, std::function<bool(Component&, const json&, LayoutContext&)>> fields;
     std::map<std::string, std::function<void(Component&, const HandlerArg&)>> handlers;
+    std::map<std::string, AssetKind> assetFields;
+    // Adds to `needs` what a component with these layout fields will load
+    // when it starts (beyond its asset fields).
+    std::function<void(const json& fields, AssetNeeds& needs)> prefetch;
 };
+
+// Whether a field type names assets (one, or a list), and of which kind.
+template <class F>
+struct FieldAssetKind {
+    static constexpr bool asset = false;
+};
+template <class T>
+requires requires {
+    AssetKindOf<T>::value;
+}
+struct FieldAssetKind<std::shared_ptr<const T>> {
+    static constexpr bool asset = true;
+    static constexpr AssetKind kind = AssetKindOf<T>::value;
+};
+template <class T>
+struct FieldAssetKind<std::vector<T>> : FieldAssetKind<T> {};
 
 template <class T>
 class TypeBuilder {
@@ -223,6 +278,7 @@ class TypeBuilder {
     // A field read straight into a member.
     template <class F>
     TypeBuilder& Field(const std::string& key, F T::*member) {
+        NoteAssets<F>(key);
         type_.fields[key] = [member](Component& c, const json& v, LayoutContext& ctx) {
             return ReadValue(v, static_cast<T&>(c).*member, ctx);
         };
@@ -231,6 +287,7 @@ class TypeBuilder {
     // A field given to a setter.
     template <class F>
     TypeBuilder& Property(const std::string& key, void (T::*setter)(F)) {
+        NoteAssets<std::decay_t<F>>(key);
         type_.fields[key] = [setter](Component& c, const json& v, LayoutContext& ctx) {
             std::decay_t<F> value{};
             if (!ReadValue(v, value, ctx)) return false;
@@ -262,7 +319,18 @@ class TypeBuilder {
         return *this;
     }
 
+    // What the component will load when it starts, said in advance from its
+    // layout fields, so that a scene loading in the background has it ready.
+    TypeBuilder& Prefetch(std::function<void(const json& fields, AssetNeeds& needs)> prefetch) {
+        type_.prefetch = std::move(prefetch);
+        return *this;
+    }
+
   private:
+    template <class F>
+    void NoteAssets(const std::string& key) {
+        if constexpr (FieldAssetKind<F>::asset) type_.assetFields[key] = FieldAssetKind<F>::kind;
+    }
     ComponentType& type_;
 };
 
@@ -293,6 +361,53 @@ class ComponentRegistry {
   private:
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
     std::map<std::type_index, ComponentType*> byType_;
+};
+
+// What a scene will load, gathered on the main thread before it is built,
+// without decoding anything but the templates it reads: the asset paths its
+// layout names (templates and their objects included) and what its
+// components declare. Each asset is listed once, in the order met, and
+// marked shown unless only objects inactive in the layout name it (pictures
+// that are drawn as soon as the scene starts, which a backend may prepare).
+class AssetNeeds {
+  public:
+    AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry);
+
+    struct Item {
+        AssetKind kind;
+        std::string path;
+        bool shown = true;
+    };
+    const std::vector<Item>& items() const { return items_; }
+
+    // One asset.
+    void Add(AssetKind kind, const std::string& path, bool shown = true);
+    // Every asset of `kind` directly in `folder` (templates with what they
+    // name); returns their store paths.
+    std::vector<std::string> Folder(AssetKind kind, const std::string& folder);
+    // A layout object given as a template path or written in place: the
+    // template and everything the object and its children name.
+    void Object(const json& value);
+    // A scene layout: everything its root objects name.
+    void Scene(const Template& scene);
+
+    // A text field of a component's layout fields, or `otherwise` when it is
+    // missing or not a text.
+    static std::string Text(const json& fields, const std::string& key,
+                            const std::string& otherwise);
+
+  private:
+    // `shown`: whether the object's parent is active in the layout.
+    void Walk(const json& node, int depth, bool shown);
+    void Fields(const json& component, bool shown);
+    ResourceStore& resources_;
+    const ComponentRegistry& registry_;
+    std::vector<Item> items_;
+    std::map<std::pair<AssetKind, std::string>, std::size_t> index_;
+    // As the loader: templates being walked (one used inside itself is left
+    // out there) and a cap on the objects walked.
+    std::vector<const Template*> walking_;
+    int walked_ = 0;
 };
 
 // Builds objects from layout documents.
