@@ -16,7 +16,7 @@ bool TakesInput(const SceneObject& object) {
 
 namespace {
 
-bool IsHit(const SceneObject& object, Vector2 screen) {
+bool IsHit(const SceneObject& object, const SceneObject::Placement& placed, Vector2 screen) {
     if (!object.hasRect) return false;
     bool target = false;
     for (auto& c : object.components())
@@ -24,27 +24,30 @@ bool IsHit(const SceneObject& object, Vector2 screen) {
             if (c->enabled() && t->raycastTarget()) target = true;
     if (!target) return false;
     // Test in the object's own space, so rotated and scaled objects hit exactly.
-    Vector2 local = object.WorldMatrix().Inverse().Apply(screen);
-    return object.LocalRect().Contains(local);
+    return placed.rect.Contains(placed.world.Inverse().Apply(screen));
 }
 
-// The last hit in drawing order below `object`, the object itself included.
-SceneObject* TopHit(SceneObject& object, Vector2 screen) {
+// The last hit in drawing order below `object`, the object itself included;
+// `parent` is where its parent lies, so each object is placed once.
+SceneObject* TopHit(SceneObject& object, const SceneObject::Placement& parent, Vector2 screen) {
     if (!object.activeSelf()) return nullptr;
     for (auto& c : object.components())
         if (auto* gate = dynamic_cast<const InputGate*>(c.get()))
             if (c->enabled() && !gate->takesInput()) return nullptr;
+    const SceneObject::Placement placed = object.PlacedIn(parent);
     for (int i = object.childCount() - 1; i >= 0; --i)
-        if (SceneObject* hit = TopHit(*object.GetChild(i), screen)) return hit;
-    return IsHit(object, screen) ? &object : nullptr;
+        if (SceneObject* hit = TopHit(*object.GetChild(i), placed, screen)) return hit;
+    return IsHit(object, placed, screen) ? &object : nullptr;
 }
 
 }  // namespace
 
 SceneObject* EventSystem::Raycast(Vector2 screen) const {
-    auto& roots = runtime_.tree().roots();
+    const SceneTree& tree = runtime_.tree();
+    const SceneObject::Placement screenPlacement{{}, tree.screenRect()};
+    auto& roots = tree.roots();
     for (int i = int(roots.size()) - 1; i >= 0; --i)
-        if (SceneObject* hit = TopHit(*roots[std::size_t(i)], screen)) return hit;
+        if (SceneObject* hit = TopHit(*roots[std::size_t(i)], screenPlacement, screen)) return hit;
     return nullptr;
 }
 

@@ -168,10 +168,11 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     }
 }
 
-void DesktopHost::Run() {
+void DesktopHost::Run(double seconds) {
     const double frequency = double(SDL_GetPerformanceFrequency());
     auto now = [&] { return double(SDL_GetPerformanceCounter()) / frequency; };
     double last = now();
+    const double end = last + seconds;
     double deadline = last;
     double dt = 0;
     for (;;) {
@@ -182,6 +183,7 @@ void DesktopHost::Run() {
         if (!Tick(std::min(dt, kLongestFrame))) break;
         deadline += period;
         const double after = now();
+        if (after >= end) break;
         if (deadline < after - period) deadline = after;  // fell behind: start again from now
         if (deadline > after) SDL_Delay(Uint32((deadline - after) * 1000));
         const double t = now();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +51,9 @@ class DesktopHost : public Host {
     SdlDevice& device() { return device_; }
     SdlShare& share() { return share_; }
 
-    // Real-time frames until the app quits or the window is closed.
-    void Run();
+    // Real-time frames until the app quits, the window is closed or
+    // `seconds` of real time have passed.
+    void Run(double seconds = std::numeric_limits<double>::infinity());
     // One frame that lasted `seconds`: window events, the runtime's frame,
     // drawing. False once the app asked to quit.
     bool Tick(double seconds);

@@ -151,6 +151,25 @@ int GlyphPixels(float pixels) {
 
 }  // namespace
 
+bool IsOpaque(const Picture& picture) {
+    const std::size_t size = std::size_t(picture.width) * std::size_t(picture.height) * 4;
+    if (picture.width <= 0 || picture.height <= 0 || picture.pixels.size() < size) return false;
+    for (std::size_t i = 3; i < size; i += 4)
+        if (picture.pixels[i] != 255) return false;
+    return true;
+}
+
+bool Covers(const Affine2& matrix, const Rect& rect, const Rect& area) {
+    if (matrix.a * matrix.d - matrix.b * matrix.c == 0 || rect.width <= 0 || rect.height <= 0)
+        return false;
+    // Every corner of the area inside the rectangle, in the rectangle's own space.
+    const Affine2 inverse = matrix.Inverse();
+    for (Vector2 corner : {area.min(), area.max(), Vector2{area.x + area.width, area.y},
+                           Vector2{area.x, area.y + area.height}})
+        if (!rect.Contains(inverse.Apply(corner))) return false;
+    return true;
+}
+
 Renderer::Renderer(Gl& gl, bool gles) : gl_(gl), gles_(gles) {}
 
 Renderer::~Renderer() {
@@ -159,6 +178,7 @@ Renderer::~Renderer() {
     if (white_) gl_.DeleteTextures(1, &white_);
     if (atlas_) gl_.DeleteTextures(1, &atlas_);
     if (buffer_) gl_.DeleteBuffers(1, &buffer_);
+    if (modelBuffer_) gl_.DeleteBuffers(1, &modelBuffer_);
     if (program_) gl_.DeleteProgram(program_);
     if (modelProgram_) gl_.DeleteProgram(modelProgram_);
 }
@@ -179,6 +199,7 @@ bool Renderer::Init(std::string& error) {
     lightUniform_ = gl_.GetUniformLocation(modelProgram_, "u_light");
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.GenBuffers(1, &buffer_);
+    gl_.GenBuffers(1, &modelBuffer_);
 
     white_ = NewTexture(gl_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -207,6 +228,7 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     gl_.Viewport(GLint(std::lround(area.x)), GLint(std::lround(area.y)),
                  GLsizei(std::lround(area.width)), GLsizei(std::lround(area.height)));
     gl_.Enable(GL_BLEND);
+    blending_ = true;
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const float sx = 2 / view.design.x, sy = 2 / view.design.y;
     const float ox = -1 + 2 * shake.x / view.design.x, oy = -1 + 2 * shake.y / view.design.y;
@@ -221,43 +243,51 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     gl_.EnableVertexAttribArray(0);
     gl_.EnableVertexAttribArray(1);
     gl_.EnableVertexAttribArray(2);
-    current_ = white_;
+    visible_ = {-shake.x, -shake.y, view.design.x, view.design.y};
+    items_.clear();
     vertices_.clear();
+    modelVertices_.clear();
+    stats_ = {};
 }
 
 void Renderer::DrawTree(const SceneTree& tree) {
-    for (auto& root : tree.roots()) DrawObject(*root, 1);
+    const SceneObject::Placement screen{{}, tree.screenRect()};
+    for (auto& root : tree.roots()) DrawObject(*root, screen, 1);
 }
 
-void Renderer::DrawObject(const SceneObject& object, float alpha) {
+void Renderer::DrawObject(const SceneObject& object, const SceneObject::Placement& parent,
+                          float alpha) {
     if (!object.activeSelf()) return;
     for (auto& c : object.components())
         if (auto* group = dynamic_cast<const ControlGroup*>(c.get()); group && group->enabled())
             alpha *= group->alpha;
     if (alpha <= 0) return;
+    // Each object is placed once, from its parent's placement.
+    const SceneObject::Placement placed = object.PlacedIn(parent);
     for (auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, object, alpha);
+            DrawImage(*image, object, placed, alpha);
         else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
-            DrawRawImage(*raw, object, alpha);
+            DrawRawImage(*raw, placed, alpha);
         else if (auto* model = dynamic_cast<const ModelView*>(c.get()))
-            DrawModel(*model, object, alpha);
+            DrawModel(*model, object, placed, alpha);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
-            DrawText(text->text(), object.LocalRect(), text->fontSize, text->alignment,
-                     object.WorldMatrix(), color);
+            DrawText(text->text(), placed.rect, text->fontSize, text->alignment, placed.world,
+                     color);
         }
     }
-    for (auto& child : object.children()) DrawObject(*child, alpha);
+    for (auto& child : object.children()) DrawObject(*child, placed, alpha);
 }
 
-void Renderer::DrawImage(const Image& image, const SceneObject& object, float alpha) {
+void Renderer::DrawImage(const Image& image, const SceneObject& object,
+                         const SceneObject::Placement& placed, float alpha) {
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
-    Rect r = object.LocalRect();
+    Rect r = placed.rect;
     const std::shared_ptr<const Picture>& picture = image.picture();
     if (picture && image.preserveAspect && picture->width > 0 && picture->height > 0 &&
         r.width > 0 && r.height > 0) {
@@ -274,16 +304,21 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, float al
             r.height = h;
         }
     }
-    Use(picture && picture->width > 0 ? PictureTexture(picture) : white_);
-    const Affine2 m = object.WorldMatrix();
     const float amount = image.filled ? image.fillAmount() : 1.0f;
     if (amount <= 0) return;
+    if (picture && picture->width > 0) {
+        const Texture& texture = PictureTexture(picture);
+        StartItem(texture.id, texture.opaque, color);
+    } else {
+        StartItem(white_, true, color);
+    }
+    const Affine2& m = placed.world;
     if (!image.filled || amount >= 1) {
-        Quad(m, r, {0, 0}, {1, 1}, color);
+        PictureQuad(m, r, {0, 0}, {1, 1}, color);
     } else if (image.fillMethod == FillMethod::Horizontal) {
-        Quad(m, {r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, color);
+        PictureQuad(m, {r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, color);
     } else if (image.fillMethod == FillMethod::Vertical) {
-        Quad(m, {r.x, r.y, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, color);
+        PictureQuad(m, {r.x, r.y, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, color);
     } else {
         // Radial: a fan from the centre, from the bottom edge clockwise, through
         // the rectangle's corners it passes (the edges between are straight).
@@ -308,19 +343,26 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, float al
     }
 }
 
-void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, float alpha) {
+void Renderer::DrawRawImage(const RawImage& image, const SceneObject::Placement& placed,
+                            float alpha) {
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
-    const std::shared_ptr<const Picture>& texture = image.texture();
-    Use(texture && texture->width > 0 ? RawTexture(image) : white_);
+    const std::shared_ptr<const Picture>& picture = image.texture();
+    if (picture && picture->width > 0) {
+        const Texture& texture = RawTexture(image);
+        StartItem(texture.id, texture.opaque, color);
+    } else {
+        StartItem(white_, true, color);
+    }
     // uvRect counts up from the texture's bottom edge; its rows are stored top first.
     const Rect& uv = image.uvRect;
-    Quad(object.WorldMatrix(), object.LocalRect(), {uv.x, 1 - uv.y - uv.height},
-         {uv.x + uv.width, 1 - uv.y}, color);
+    PictureQuad(placed.world, placed.rect, {uv.x, 1 - uv.y - uv.height},
+                {uv.x + uv.width, 1 - uv.y}, color);
 }
 
-void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float alpha) {
+void Renderer::DrawModel(const ModelView& view, const SceneObject& object,
+                         const SceneObject::Placement& placed, float alpha) {
     const Model* model = view.model.get();
     // The tint is written like every interface colour: linearised to meet the model's.
     auto linear = [](float channel) { return std::pow(Clamp01(channel), 2.2f); };
@@ -345,12 +387,13 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float
     const float radius = 0.5f * k * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     const float depthScale = 1 / (2 * radius);
     // The object's 2D transform places the points; normals take its inverse transpose.
-    const Affine2 m = object.WorldMatrix();
-    const Vector2 origin = object.LocalRect().center();
+    const Affine2& m = placed.world;
+    const Vector2 origin = placed.rect.center();
     const float det = m.a * m.d - m.b * m.c;
     if (det == 0) return;
 
-    modelVertices_.clear();
+    items_.push_back({0, false, false, modelVertices_.size(), 0, {1e30f, 1e30f}, {-1e30f, -1e30f}});
+    Item& item = items_.back();
     const std::vector<Matrix4> world = model->NodeMatrices(view.CurrentPose());
     for (int n : model->shown) {
         const ModelNode& node = model->nodes[std::size_t(n)];
@@ -366,30 +409,13 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float
                 const Vector3 nl = normals.ApplyDirection(primitive.normals[i]);
                 const Vector2 s = m.Apply({origin.x + p.x, origin.y + p.y});
                 const float z = std::clamp(-p.z * depthScale, -0.999f, 0.999f);
+                Grow(item, s);
                 modelVertices_.push_back({s.x, s.y, z, (m.d * nl.x - m.b * nl.y) / det,
                                           (m.a * nl.y - m.c * nl.x) / det, nl.z, r, g, b, a});
             }
         }
     }
-    if (modelVertices_.empty()) return;
-
-    // What was drawn before lies below the model.
-    Flush();
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
-    gl_.UseProgram(modelProgram_);
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(modelVertices_.size() * sizeof(ModelVertex)),
-                   modelVertices_.data(), GL_STREAM_DRAW);
-    const auto stride = GLsizei(sizeof(ModelVertex));
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(ModelVertex, x)));
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(ModelVertex, nx)));
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<const void*>(offsetof(ModelVertex, r)));
-    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(modelVertices_.size()));
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.UseProgram(program_);
+    item.count = modelVertices_.size() - item.first;
 }
 
 void Renderer::DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
@@ -415,11 +441,12 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
                 glyphs.push_back(g);
             }
         if (!full) break;
-        Flush();
+        // What came before refers to the old glyphs: it is drawn first.
+        Emit();
         font_.ClearAtlas();
     }
 
-    Use(atlas_);
+    StartItem(atlas_, false, color);
     const float lineHeight = font_.LineHeight(size);
     const float top = rect.y + rect.height / 2 + lineHeight * float(lines.size()) / 2;
     const float atlasSize = float(Font::kAtlasSize);
@@ -458,8 +485,9 @@ void Renderer::DrawToasts(const std::vector<std::string>& texts) {
         const float height = font_.LineHeight(kSize) * float(lines.size());
         const Rect box{(view_.design.x - width) / 2 - kPad, bottom, width + 2 * kPad,
                        height + 2 * kPad};
-        Use(white_);
-        Quad({}, box, {0, 0}, {1, 1}, {0.15f, 0.15f, 0.15f, 0.85f});
+        const Color shade{0.15f, 0.15f, 0.15f, 0.85f};
+        StartItem(white_, true, shade);
+        Quad({}, box, {0, 0}, {1, 1}, shade);
         DrawText(*it, {box.x + kPad, box.y + kPad, width, height}, kSize, TextAlign::Center, {},
                  Color::White());
         bottom += box.height + kGap;
@@ -473,46 +501,164 @@ void Renderer::Quad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Col
     Triangle(m, {bl, tr, tl}, {{t0.x, t1.y}, {t1.x, t0.y}, {t0.x, t0.y}}, color);
 }
 
+void Renderer::PictureQuad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Color color) {
+    Quad(m, r, t0, t1, color);
+    Item& item = items_.back();
+    item.covers = item.opaque && Covers(m, r, visible_);
+}
+
 void Renderer::Triangle(const Affine2& m, const Vector2 (&points)[3], const Vector2 (&tex)[3],
                         Color color) {
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    Item& item = items_.back();
     for (int i = 0; i < 3; ++i) {
         const Vector2 p = m.Apply(points[i]);
+        Grow(item, p);
         vertices_.push_back({p.x, p.y, tex[i].x, tex[i].y, r, g, b, a});
     }
+    item.count += 3;
 }
 
-void Renderer::Use(GLuint texture) {
-    if (texture == current_) return;
-    Flush();
-    current_ = texture;
+void Renderer::StartItem(GLuint texture, bool opaque, Color color) {
+    items_.push_back({texture,
+                      opaque && Byte(color.a) == 255,
+                      false,
+                      vertices_.size(),
+                      0,
+                      {1e30f, 1e30f},
+                      {-1e30f, -1e30f}});
 }
 
-void Renderer::Flush() {
-    if (vertices_.empty()) return;
-    gl_.BindTexture(GL_TEXTURE_2D, current_);
-    if (current_ == atlas_ && font_.TakeAtlasChange())
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
-                       GL_UNSIGNED_BYTE, font_.atlas().data());
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
-    const auto stride = GLsizei(sizeof(Vertex));
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+void Renderer::Grow(Item& item, Vector2 p) {
+    item.lo = {std::min(item.lo.x, p.x), std::min(item.lo.y, p.y)};
+    item.hi = {std::max(item.hi.x, p.x), std::max(item.hi.y, p.y)};
+}
+
+void Renderer::Emit() {
+    // Whatever lies under the last opaque picture over the whole screen is hidden.
+    std::size_t first = items_.size();
+    while (first > 0 && !items_[first - 1].covers) --first;
+    first = first > 0 ? first - 1 : 0;
+    stats_.hidden += int(first);
+
+    // The kept triangles in one stream; a run of items with the same texture
+    // and blending is one batch.
+    drawn_.clear();
+    batches_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.count == 0) continue;
+        ++stats_.items;
+        if (i < first) continue;
+        if (!(item.lo.x < visible_.x + visible_.width && item.hi.x > visible_.x &&
+              item.lo.y < visible_.y + visible_.height && item.hi.y > visible_.y)) {
+            ++stats_.offScreen;
+            continue;
+        }
+        ++stats_.drawn;
+        if (!item.opaque) ++stats_.blended;
+        if (item.texture == 0) {
+            batches_.push_back({0, false, item.first, item.count});
+            continue;
+        }
+        Batch* last = batches_.empty() ? nullptr : &batches_.back();
+        if (last && last->texture == item.texture && last->opaque == item.opaque)
+            last->count += item.count;
+        else
+            batches_.push_back({item.texture, item.opaque, drawn_.size(), item.count});
+        drawn_.insert(drawn_.end(), vertices_.begin() + std::ptrdiff_t(item.first),
+                      vertices_.begin() + std::ptrdiff_t(item.first + item.count));
+    }
+    UploadAtlasChange();
+    if (!drawn_.empty()) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawn_.size() * sizeof(Vertex)), drawn_.data(),
+                       GL_STREAM_DRAW);
+    }
+    if (std::any_of(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.texture; })) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, modelBuffer_);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(modelVertices_.size() * sizeof(ModelVertex)),
+                       modelVertices_.data(), GL_STREAM_DRAW);
+    }
+    for (const Batch& batch : batches_) DrawBatch(batch);
+    stats_.drawCalls += int(batches_.size());
+    items_.clear();
     vertices_.clear();
+    modelVertices_.clear();
+}
+
+void Renderer::DrawBatch(const Batch& batch) {
+    if (batch.texture) {
+        SetBlending(!batch.opaque);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+        gl_.BindTexture(GL_TEXTURE_2D, batch.texture);
+        const auto stride = GLsizei(sizeof(Vertex));
+        gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        gl_.DrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
+        return;
+    }
+    // A model, over what was drawn before it, hidden only by itself.
+    SetBlending(true);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.UseProgram(modelProgram_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, modelBuffer_);
+    const auto stride = GLsizei(sizeof(ModelVertex));
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, x)));
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, nx)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, r)));
+    gl_.DrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.UseProgram(program_);
+}
+
+void Renderer::SetBlending(bool on) {
+    if (on == blending_) return;
+    if (on)
+        gl_.Enable(GL_BLEND);
+    else
+        gl_.Disable(GL_BLEND);
+    blending_ = on;
+}
+
+void Renderer::UploadAtlasChange() {
+    const Font::Region changed = font_.TakeAtlasChange();
+    if (changed.empty()) return;
+    gl_.BindTexture(GL_TEXTURE_2D, atlas_);
+    const std::vector<std::uint8_t>& atlas = font_.atlas();
+    if (!atlasMade_ || changed == Font::Region{0, 0, Font::kAtlasSize, Font::kAtlasSize}) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, atlas.data());
+        atlasMade_ = true;
+        stats_.glyphBytes += atlas.size();
+        return;
+    }
+    // GL ES 2 reads rows end to end: the changed rectangle is copied out first.
+    const std::size_t row = std::size_t(changed.width) * 4;
+    glyphRows_.resize(row * std::size_t(changed.height));
+    for (int y = 0; y < changed.height; ++y)
+        std::copy_n(
+            &atlas[(std::size_t(changed.y + y) * Font::kAtlasSize + std::size_t(changed.x)) * 4],
+            row, &glyphRows_[std::size_t(y) * row]);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height,
+                      GL_RGBA, GL_UNSIGNED_BYTE, glyphRows_.data());
+    stats_.glyphBytes += glyphRows_.size();
 }
 
 void Renderer::End() {
-    Flush();
+    Emit();
     if (frame_ % 60 == 0) EvictUnused();
 }
 
-GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
+const Renderer::Texture& Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
     Texture& t = pictures_[picture.get()];
     // Another picture made at the address of a freed one is uploaded anew.
     if (!t.id || t.source.lock() != picture) {
@@ -520,10 +666,10 @@ GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
         t.source = picture;
     }
     t.lastUsed = frame_;
-    return t.id;
+    return t;
 }
 
-GLuint Renderer::RawTexture(const RawImage& image) {
+const Renderer::Texture& Renderer::RawTexture(const RawImage& image) {
     Texture& t = rawImages_[&image];
     const std::shared_ptr<const Picture>& picture = image.texture();
     if (!t.id || t.owner.get() != &image || t.source.lock() != picture ||
@@ -535,7 +681,7 @@ GLuint Renderer::RawTexture(const RawImage& image) {
         t.revision = image.textureRevision();
     }
     t.lastUsed = frame_;
-    return t.id;
+    return t;
 }
 
 void Renderer::Upload(Texture& t, const Picture& picture) {
@@ -544,6 +690,7 @@ void Renderer::Upload(Texture& t, const Picture& picture) {
     t.width = picture.width;
     t.height = picture.height;
     t.pixels = picture.pixels.data();
+    t.opaque = IsOpaque(picture);
     const int limit = std::max(1, int(maxTextureSize_));
     const std::size_t expected = std::size_t(picture.width) * std::size_t(picture.height) * 4;
     if (picture.pixels.size() < expected) {

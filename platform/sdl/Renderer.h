@@ -5,11 +5,19 @@
 // its colour times the alpha of the control groups above it. Images fill in
 // part and keep their picture's aspect when asked; raw images show their
 // texture again whenever its revision moves; text is set in the content's
-// font, wrapped to its rectangle. Quads share one vertex stream, flushed when
-// the texture changes. A model view draws its model's triangles where the
-// tree walk meets it, in their own pass: placed and turned on the CPU, shown
-// with a flat (orthographic) projection, lit by one directional light with
-// ambient light, and hidden by a depth buffer cleared for each model.
+// font, wrapped to its rectangle. A model view draws its model's triangles
+// where the tree walk meets it, in their own pass: placed and turned on the
+// CPU, shown with a flat (orthographic) projection, lit by one directional
+// light with ambient light, and hidden by a depth buffer cleared for each
+// model.
+//
+// A frame is first collected, then drawn: each picture, text and model
+// becomes an item with its vertices and its bounds on the screen. Only what
+// can be seen is drawn: nothing before the last opaque picture that covers
+// the whole screen, nothing wholly off screen. Opaque pictures (no pixel
+// below full alpha, known per texture, at full colour alpha) draw without
+// blending. Items in a row with the same texture and blending share one draw
+// call. Glyphs rendered for a frame go up as the rectangle they changed.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +28,7 @@
 
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/SceneObject.h"
 #include "platform/sdl/Font.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/Viewport.h"
@@ -29,7 +38,6 @@ namespace rt {
 class Image;
 class ModelView;
 class RawImage;
-class SceneObject;
 class SceneTree;
 class Text;
 struct Picture;
@@ -62,6 +70,15 @@ class Renderer {
     // Textures kept for pictures and raw images.
     std::size_t textureCount() const { return pictures_.size() + rawImages_.size(); }
 
+    // What the last frame did: the items it collected, those it drew (the
+    // rest lay under an opaque picture over the whole screen or off screen),
+    // how many of those blended, its draw calls and the glyph bytes it sent.
+    struct Stats {
+        int items = 0, drawn = 0, hidden = 0, offScreen = 0, blended = 0, drawCalls = 0;
+        std::size_t glyphBytes = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
   private:
     struct Vertex {
         float x, y, u, v;
@@ -74,6 +91,7 @@ class Renderer {
     };
     struct Texture {
         GLuint id = 0;
+        bool opaque = false;  // no pixel below full alpha
         int width = 0, height = 0;
         const std::uint8_t* pixels = nullptr;  // what was uploaded, to see a changed picture
         std::weak_ptr<const Picture> source;   // the picture it was made from
@@ -82,27 +100,53 @@ class Renderer {
         long lastUsed = 0;
     };
 
-    void DrawObject(const SceneObject& object, float alpha);
-    void DrawImage(const Image& image, const SceneObject& object, float alpha);
-    void DrawRawImage(const RawImage& image, const SceneObject& object, float alpha);
-    void DrawModel(const ModelView& view, const SceneObject& object, float alpha);
+    // One picture, text or model of the frame, in drawing order.
+    struct Item {
+        GLuint texture = 0;  // 0: a model, its vertices in modelVertices_
+        bool opaque = false;
+        bool covers = false;  // opaque over the whole visible area
+        std::size_t first = 0, count = 0;
+        Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};  // bounds on the screen
+    };
+    // A run of drawn items sharing a draw call.
+    struct Batch {
+        GLuint texture = 0;  // 0: a model
+        bool opaque = false;
+        std::size_t first = 0, count = 0;
+    };
+
+    void DrawObject(const SceneObject& object, const SceneObject::Placement& parent, float alpha);
+    void DrawImage(const Image& image, const SceneObject& object,
+                   const SceneObject::Placement& placed, float alpha);
+    void DrawRawImage(const RawImage& image, const SceneObject::Placement& placed, float alpha);
+    void DrawModel(const ModelView& view, const SceneObject& object,
+                   const SceneObject::Placement& placed, float alpha);
     void DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
                   const Affine2& matrix, Color color);
+    // Begins the next item, drawn with `texture`; opaque when the texture is
+    // and the colour's alpha is full.
+    void StartItem(GLuint texture, bool opaque, Color color);
     // A rectangle of `matrix`'s local space, with the texture coordinates of
-    // its top-left and bottom-right corners.
+    // its top-left and bottom-right corners, into the current item.
     void Quad(const Affine2& matrix, const Rect& rect, Vector2 t0, Vector2 t1, Color color);
+    // A picture's whole quad: the item covers the screen when it is opaque and over all of it.
+    void PictureQuad(const Affine2& matrix, const Rect& rect, Vector2 t0, Vector2 t1, Color color);
     void Triangle(const Affine2& matrix, const Vector2 (&points)[3], const Vector2 (&tex)[3],
                   Color color);
-    void Use(GLuint texture);
-    void Flush();
-    GLuint PictureTexture(const std::shared_ptr<const Picture>& picture);
-    GLuint RawTexture(const RawImage& image);
+    void Grow(Item& item, Vector2 point);
+    // Draws what was collected of what can be seen, and starts collecting anew.
+    void Emit();
+    void DrawBatch(const Batch& batch);
+    void SetBlending(bool on);
+    void UploadAtlasChange();
+    const Texture& PictureTexture(const std::shared_ptr<const Picture>& picture);
+    const Texture& RawTexture(const RawImage& image);
     void Upload(Texture& texture, const Picture& picture);
     void EvictUnused();
 
     Gl& gl_;
     bool gles_;
-    GLuint program_ = 0, buffer_ = 0, white_ = 0, atlas_ = 0;
+    GLuint program_ = 0, buffer_ = 0, modelBuffer_ = 0, white_ = 0, atlas_ = 0;
     GLint viewUniform_ = -1, samplerUniform_ = -1;
     GLuint modelProgram_ = 0;
     GLint modelViewUniform_ = -1, lightUniform_ = -1;
@@ -111,11 +155,23 @@ class Renderer {
     Font font_;
     bool hasFont_ = false;
     Viewport view_;
-    std::vector<Vertex> vertices_;
-    GLuint current_ = 0;
+    Rect visible_;  // the design area the frame shows, shake included
+    std::vector<Item> items_;
+    std::vector<Vertex> vertices_, drawn_;
+    std::vector<Batch> batches_;
+    std::vector<std::uint8_t> glyphRows_;
+    bool atlasMade_ = false;
+    bool blending_ = true;
+    Stats stats_;
     long frame_ = 0;
     std::unordered_map<const Picture*, Texture> pictures_;
     std::unordered_map<const RawImage*, Texture> rawImages_;
 };
+
+// Whether every pixel of `picture` is at full alpha (a picture with too few
+// pixels for its size is not).
+bool IsOpaque(const Picture& picture);
+// Whether `rect`, placed by `matrix`, covers all of `area`.
+bool Covers(const Affine2& matrix, const Rect& rect, const Rect& area);
 
 }  // namespace rt
