@@ -49,6 +49,7 @@ class DesktopHost : public Host {
 
     Runtime& runtime() override { return *runtime_; }
     SdlDevice& device() { return device_; }
+    Renderer& renderer() { return *renderer_; }
     SdlShare& share() { return share_; }
 
     // Real-time frames until the app quits, the window is closed or

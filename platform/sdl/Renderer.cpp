@@ -162,10 +162,15 @@ bool IsOpaque(const Picture& picture) {
 bool Covers(const Affine2& matrix, const Rect& rect, const Rect& area) {
     if (matrix.a * matrix.d - matrix.b * matrix.c == 0 || rect.width <= 0 || rect.height <= 0)
         return false;
-    // Every corner of the area inside the rectangle, in the rectangle's own space.
+    // Every corner of the area inside the rectangle, in the rectangle's own
+    // space. The corners move in by a hundredth of a unit, far less than the
+    // half pixel to the nearest pixel centre, so that rounding in the
+    // rectangle's transform does not count as a gap.
+    constexpr float kSlack = 0.01f;
     const Affine2 inverse = matrix.Inverse();
-    for (Vector2 corner : {area.min(), area.max(), Vector2{area.x + area.width, area.y},
-                           Vector2{area.x, area.y + area.height}})
+    const Vector2 lo{area.x + kSlack, area.y + kSlack};
+    const Vector2 hi{area.x + area.width - kSlack, area.y + area.height - kSlack};
+    for (Vector2 corner : {lo, hi, Vector2{hi.x, lo.y}, Vector2{lo.x, hi.y}})
         if (!rect.Contains(inverse.Apply(corner))) return false;
     return true;
 }
