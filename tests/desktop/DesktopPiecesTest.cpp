@@ -136,7 +136,8 @@ TEST(PictureOpacity, OnlyAPictureWithEveryPixelAtFullAlphaIsOpaque) {
         rt::Picture p;
         p.width = w;
         p.height = h;
-        for (std::uint8_t a : alphas) p.pixels.insert(p.pixels.end(), {10, 20, 30, a});
+        p.pixels.assign(alphas.size() * 4, 128);
+        for (std::size_t i = 0; i < alphas.size(); ++i) p.pixels[i * 4 + 3] = alphas[i];
         return p;
     };
     struct Case {

@@ -35,9 +35,14 @@ struct Rgb {
 std::shared_ptr<const Picture> Solid(Rgb c, bool clearPixel = false) {
     auto p = std::make_shared<Picture>();
     p->width = p->height = 4;
-    for (int i = 0; i < 16; ++i)
-        p->pixels.insert(p->pixels.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b),
-                                           std::uint8_t(clearPixel && i == 0 ? 0 : 255)});
+    p->pixels.resize(16 * 4);
+    for (std::size_t i = 0; i < 16; ++i) {
+        std::uint8_t* px = &p->pixels[i * 4];
+        px[0] = std::uint8_t(c.r);
+        px[1] = std::uint8_t(c.g);
+        px[2] = std::uint8_t(c.b);
+        px[3] = clearPixel && i == 0 ? 0 : 255;
+    }
     return p;
 }
 
