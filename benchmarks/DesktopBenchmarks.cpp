@@ -35,7 +35,8 @@ namespace {
 constexpr double kFrame = 1.0 / 30.0;
 
 // An app in a window: `scene` booted (none: an empty tree, the minimal
-// window), `category` chosen as the main menu would before it.
+// window), `category` chosen as the main menu would before it. Every frame
+// is drawn and shown, even one that looks like the last.
 struct Window {
     rt::ComponentRegistry registry;
     std::unique_ptr<rt::DesktopHost> host;
@@ -52,6 +53,7 @@ struct Window {
         desktop.scripted = !paced;
         host = rt::DesktopHost::Open(options, registry, desktop, error);
         if (!host) return;
+        host->skipUnchanged = false;
         Utility::AnimalCategorySelectedMainMenu = category;
         if (scene) host->runtime().Boot(scene);
         // Past the first frames, so every picture is uploaded already.
@@ -215,13 +217,15 @@ BENCHMARK(BM_AnimalScreenLogicAfterSlideShow)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
-// The main menu left alone in the paced real-time loop: process CPU seconds
-// per second (all threads, the software renderer's too), beside the minimal
-// window in the same loop (`x_minimal`).
+// The main menu left alone in the paced real-time loop, as the app runs it
+// (a frame that looks like the last is not drawn): process CPU seconds per
+// second (all threads, the software renderer's too), beside the minimal
+// window clearing and swapping in the same loop (`x_minimal`).
 void BM_IdleMainMenuCores(benchmark::State& state) {
     const double reference = MinimalIdleCores();
     Window app("MainMenu", true);
     if (!app.host) return state.SkipWithError(app.error.c_str());
+    app.host->skipUnchanged = true;
     app.host->Run(1);  // past loading and the first uploads
     double cores = 0;
     for (auto _ : state) cores = Cores(*app.host, kIdleSeconds);

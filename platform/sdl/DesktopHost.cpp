@@ -214,6 +214,11 @@ void DesktopHost::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED)
+                redraw_ = true;
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
@@ -294,16 +299,22 @@ void DesktopHost::SetFullscreen(bool on) {
     Resized();
 }
 
-void DesktopHost::Draw() {
+bool DesktopHost::DrawFrame(bool skipIfUnchanged) {
     const Vector2 pixels = drawableSize();
     renderer_->Begin(pixels, Viewport::Fit(device_.screenSize(), pixels), device_.ShakeOffset());
     renderer_->DrawTree(runtime_->tree());
     renderer_->DrawToasts(share_.visibleToasts());
-    renderer_->End();
+    return renderer_->End(skipIfUnchanged);
+}
+
+void DesktopHost::Draw() {
+    DrawFrame(false);
+    redraw_ = true;  // not shown: the next frame is, whatever it holds
 }
 
 void DesktopHost::Present() {
-    Draw();
+    if (!DrawFrame(skipUnchanged && !redraw_)) return;
+    redraw_ = false;
     SDL_GL_SwapWindow(window_->window);
 }
 

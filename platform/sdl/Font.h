@@ -62,6 +62,7 @@ class Font {
     // the glyphs rendered since, or all of it after ClearAtlas; empty when
     // nothing changed.
     Region TakeAtlasChange();
+    bool atlasChanged() const { return !changed_.empty(); }
 
   private:
     float Scale(float size) const;

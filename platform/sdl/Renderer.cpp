@@ -253,6 +253,7 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     vertices_.clear();
     modelVertices_.clear();
     stats_ = {};
+    drawnInParts_ = false;
 }
 
 void Renderer::DrawTree(const SceneTree& tree) {
@@ -448,6 +449,7 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
         if (!full) break;
         // What came before refers to the old glyphs: it is drawn first.
         Emit();
+        drawnInParts_ = true;
         font_.ClearAtlas();
     }
 
@@ -658,9 +660,28 @@ void Renderer::UploadAtlasChange() {
     stats_.glyphBytes += glyphRows_.size();
 }
 
-void Renderer::End() {
-    Emit();
+bool Renderer::End(bool skipUnchanged) {
+    const bool unchanged = skipUnchanged && last_.valid && !drawnInParts_ && !texturesChanged_ &&
+                           !font_.atlasChanged() && view_ == last_.view &&
+                           visible_ == last_.visible && items_ == last_.items &&
+                           vertices_ == last_.vertices && modelVertices_ == last_.modelVertices;
+    if (unchanged) {
+        items_.clear();
+        vertices_.clear();
+        modelVertices_.clear();
+        stats_.unchanged = true;
+    } else {
+        last_.items = items_;
+        last_.vertices = vertices_;
+        last_.modelVertices = modelVertices_;
+        last_.view = view_;
+        last_.visible = visible_;
+        last_.valid = !drawnInParts_;
+        Emit();
+        texturesChanged_ = false;
+    }
     if (frame_ % 60 == 0) EvictUnused();
+    return !unchanged;
 }
 
 const Renderer::Texture& Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
@@ -696,6 +717,7 @@ void Renderer::Upload(Texture& t, const Picture& picture) {
     t.height = picture.height;
     t.pixels = picture.pixels.data();
     t.opaque = IsOpaque(picture);
+    texturesChanged_ = true;
     const int limit = std::max(1, int(maxTextureSize_));
     const std::size_t expected = std::size_t(picture.width) * std::size_t(picture.height) * 4;
     if (picture.pixels.size() < expected) {

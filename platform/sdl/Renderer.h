@@ -18,6 +18,8 @@
 // below full alpha, known per texture, at full colour alpha) draw without
 // blending. Items in a row with the same texture and blending share one draw
 // call. Glyphs rendered for a frame go up as the rectangle they changed.
+// A frame that would look exactly like the last one drawn (the same items,
+// vertices, textures and view) can be left undrawn.
 
 #include <cstdint>
 #include <filesystem>
@@ -61,8 +63,10 @@ class Renderer {
     void DrawTree(const SceneTree& tree);
     // Short messages over the scene, the newest lowest, near the bottom edge.
     void DrawToasts(const std::vector<std::string>& texts);
-    // Sends what is left to the GPU.
-    void End();
+    // Sends what is left to the GPU and returns true; with `skipUnchanged`, a
+    // frame that would look exactly like the last one drawn is not drawn at
+    // all (false: the last frame still holds).
+    bool End(bool skipUnchanged = false);
 
     // The drawable's pixels as drawn (RGBA8, top row first).
     std::vector<std::uint8_t> ReadPixels(int width, int height);
@@ -72,10 +76,12 @@ class Renderer {
 
     // What the last frame did: the items it collected, those it drew (the
     // rest lay under an opaque picture over the whole screen or off screen),
-    // how many of those blended, its draw calls and the glyph bytes it sent.
+    // how many of those blended, its draw calls and the glyph bytes it sent;
+    // or that it looked like the frame before and was not drawn.
     struct Stats {
         int items = 0, drawn = 0, hidden = 0, offScreen = 0, blended = 0, drawCalls = 0;
         std::size_t glyphBytes = 0;
+        bool unchanged = false;
     };
     const Stats& stats() const { return stats_; }
 
@@ -83,11 +89,13 @@ class Renderer {
     struct Vertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;
+        bool operator==(const Vertex&) const = default;
     };
     struct ModelVertex {
         float x, y, z;     // design units, and depth from -1 (near) to 1
         float nx, ny, nz;  // the normal on screen, z towards the viewer
         std::uint8_t r, g, b, a;
+        bool operator==(const ModelVertex&) const = default;
     };
     struct Texture {
         GLuint id = 0;
@@ -107,6 +115,16 @@ class Renderer {
         bool covers = false;  // opaque over the whole visible area
         std::size_t first = 0, count = 0;
         Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};  // bounds on the screen
+        bool operator==(const Item&) const = default;
+    };
+    // What the last drawn frame held, to see a frame that would look the same.
+    struct Drawn {
+        std::vector<Item> items;
+        std::vector<Vertex> vertices;
+        std::vector<ModelVertex> modelVertices;
+        Viewport view;
+        Rect visible;
+        bool valid = false;  // false: none, or drawn in parts (a full glyph atlas)
     };
     // A run of drawn items sharing a draw call.
     struct Batch {
@@ -162,6 +180,9 @@ class Renderer {
     std::vector<std::uint8_t> glyphRows_;
     bool atlasMade_ = false;
     bool blending_ = true;
+    Drawn last_;
+    bool texturesChanged_ = true;  // since the last drawn frame
+    bool drawnInParts_ = false;    // this frame drew some of its items early
     Stats stats_;
     long frame_ = 0;
     std::unordered_map<const Picture*, Texture> pictures_;

@@ -1,8 +1,10 @@
 // The renderer in a real window (run under a virtual X server): what it
 // leaves out of a frame (what lies under an opaque picture over the whole
 // screen, what lies off screen), which pictures it blends, how it sends new
-// glyphs, and that what it draws looks as it should.
+// glyphs, that what it draws looks as it should, and that a frame that
+// would look like the one showing is not drawn again.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "platform/sdl/Renderer.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace rt {
@@ -87,12 +90,13 @@ class Window {
     }
 
     // Draws the tree as the window would, shaken by `shake`, and reads it back.
-    const Renderer::Stats& Draw(Vector2 shake = {}) {
+    const Renderer::Stats& Draw(Vector2 shake = {}, bool skipUnchanged = false) {
         Renderer& renderer = host_->renderer();
         const Vector2 pixels = host_->drawableSize();
         renderer.Begin(pixels, Viewport::Fit(host_->device().screenSize(), pixels), shake);
         renderer.DrawTree(tree());
-        renderer.End();
+        const bool drawn = renderer.End(skipUnchanged);
+        EXPECT_EQ(drawn, !renderer.stats().unchanged);
         width_ = int(pixels.x);
         pixels_ = renderer.ReadPixels(width_, int(pixels.y));
         return renderer.stats();
@@ -299,6 +303,84 @@ TEST(Renderer, NewGlyphsGoUpAsTheRectangleTheyChanged) {
     EXPECT_GT(sent, 0u);
     EXPECT_LT(sent, std::size_t(Font::kAtlasSize) * Font::kAtlasSize * 4 / 20);
     EXPECT_TRUE(w.pixels() == whole) << "the text differs from the whole atlas's";
+}
+
+// Anything that changes what the frame shows draws it; a frame like the
+// last drawn one is left out.
+TEST(Renderer, AFrameThatLooksLikeTheLastDrawnOneIsNotDrawnAgain) {
+    Window w;
+    ASSERT_NE(w.host(), nullptr) << w.error();
+    w.AddFullScreen("Overlay", nullptr, {1, 0, 0, 1});
+    SceneObject* card = w.Add("Card", {500, 500}, {200, 200}, Solid(kBlue));
+    SceneObject* canvas = w.Add("Canvas", {1400, 500}, {200, 200}, nullptr);
+    auto* raw = canvas->AddComponent<RawImage>();
+    auto pixels = std::const_pointer_cast<Picture>(Solid(kGreen));
+    raw->SetTexture(pixels);
+    auto* label =
+        w.Add("Label", {960, 900}, {800, 200}, nullptr, {1, 1, 1, 0})->AddComponent<Text>();
+    label->SetText("Lion");
+    EXPECT_FALSE(w.Draw({}, true).unchanged);
+    EXPECT_TRUE(w.Draw({}, true).unchanged);
+    EXPECT_EQ(w.Draw({}, true).drawCalls, 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector2 shake;
+    };
+    const Case cases[] = {
+        {"a picture moved by one unit", [&] { card->localPosition.x += 1; }, {}},
+        {"a picture tinted",
+         [&] {
+             card->GetComponent<Image>()->SetColor({1, 1, 0.5f, 1});
+         },
+         {}},
+        {"a texture's pixels written",
+         [&] {
+             pixels->pixels[0] = 0;
+             raw->MarkTextureChanged();
+         },
+         {}},
+        {"a new text", [&] { label->SetText("Lynx"); }, {}},
+        {"a picture hidden", [&] { card->SetActive(false); }, {}},
+        {"the screen shaken", [] {}, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_FALSE(w.Draw(c.shake, true).unchanged);
+        EXPECT_TRUE(w.Draw(c.shake, true).unchanged);
+    }
+    // Asked to draw whatever the frame holds, it does.
+    EXPECT_FALSE(w.Draw({5, 0}, false).unchanged);
+}
+
+// The window shows a frame that looks like the last shown one again only when
+// it must: after it was exposed, and after a drawing that was not shown (a
+// screenshot's).
+TEST(Renderer, TheWindowShowsAnUnchangedFrameOnlyWhenItMust) {
+    Window w;
+    ASSERT_NE(w.host(), nullptr) << w.error();
+    w.AddFullScreen("Paper", nullptr);
+    DesktopHost& host = *w.host();
+    const Renderer& renderer = host.renderer();
+    host.Present();
+    EXPECT_FALSE(renderer.stats().unchanged);
+    host.Present();
+    EXPECT_TRUE(renderer.stats().unchanged);
+    host.Draw();
+    host.Present();
+    EXPECT_FALSE(renderer.stats().unchanged);
+    host.Present();
+    EXPECT_TRUE(renderer.stats().unchanged);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    host.Tick(1.0 / 30);
+    EXPECT_FALSE(renderer.stats().unchanged);
+    host.Tick(1.0 / 30);
+    EXPECT_TRUE(renderer.stats().unchanged);
 }
 
 }  // namespace
