@@ -6,11 +6,12 @@
 //   opening the window to the first drawn frame
 //   a drawn main-menu frame, and the same frame's logic
 //   a drawn animal-screen frame after 3000 frames of slide show, and its logic
-//   the idle main menu's CPU (process CPU seconds per second of the paced loop)
+//   the idle main menu's and games menu's CPU (process CPU seconds per
+//   second of the paced loop)
 //   a cold and a warm switch to the smallest and the largest category
 //
-// They need a display; under CI:
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/animals_desktop_benchmarks
+// They need a display; under CI (-noreset: the server stays up between windows):
+//   xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/benchmarks/animals_desktop_benchmarks
 
 #include <benchmark/benchmark.h>
 
@@ -160,12 +161,15 @@ void BM_DesktopMainMenuLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopMainMenuLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The animal screen of the largest category after 3000 drawn frames of its
-// slide show (which starts by itself): one drawn frame, and one frame's logic.
+// The animal screen of the largest category after 3000 frames of its slide
+// show (which starts by itself; the frames' logic, then a few drawn ones):
+// one drawn frame, and one frame's logic.
 struct SlideShow {
     Window window;
     explicit SlideShow(Category category) : window("Animals", false, category) {
-        if (window.host) window.host->RunFrames(3000);
+        if (!window.host) return;
+        for (int i = 0; i < 3000; ++i) window.host->runtime().RunFrame(kFrame);
+        window.host->RunFrames(3);
     }
 };
 
@@ -217,23 +221,27 @@ BENCHMARK(BM_AnimalScreenLogicAfterSlideShow)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
-// The main menu left alone in the paced real-time loop, as the app runs it
-// (a frame that looks like the last is not drawn): process CPU seconds per
+// A screen left alone in the paced real-time loop, as the app runs it (a
+// frame that looks like the last is not drawn): process CPU seconds per
 // second (all threads, the software renderer's too), beside the minimal
-// window clearing and swapping in the same loop (`x_minimal`).
-void BM_IdleMainMenuCores(benchmark::State& state) {
+// window clearing and swapping in the same loop (`x_minimal`). The main menu
+// always moves (its sun turns); the games menu comes to rest.
+void BM_IdleCores(benchmark::State& state, const char* scene) {
     const double reference = MinimalIdleCores();
-    Window app("MainMenu", true);
+    Window app(scene, true);
     if (!app.host) return state.SkipWithError(app.error.c_str());
     app.host->skipUnchanged = true;
-    app.host->Run(1);  // past loading and the first uploads
+    app.host->Run(3);  // past loading, the first uploads and the games menu's fade
     double cores = 0;
     for (auto _ : state) cores = Cores(*app.host, kIdleSeconds);
     state.counters["cores"] = cores;
     state.counters["minimal_cores"] = reference;
     if (reference > 0) state.counters["x_minimal"] = cores / reference;
 }
-BENCHMARK(BM_IdleMainMenuCores)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleCores, MainMenu, "MainMenu")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleCores, GamesMenu, "GamesMainMenu")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // From the main menu to a category's animal screen: the frame that switches
 // and the new screen's first frame, both drawn. Cold: the first switch of a
