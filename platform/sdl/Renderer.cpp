@@ -398,8 +398,7 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object,
     const float det = m.a * m.d - m.b * m.c;
     if (det == 0) return;
 
-    items_.push_back({0, false, false, modelVertices_.size(), 0, {1e30f, 1e30f}, {-1e30f, -1e30f}});
-    Item& item = items_.back();
+    Item& item = items_.emplace_back(Item{.texture = 0, .first = modelVertices_.size()});
     const std::vector<Matrix4> world = model->NodeMatrices(view.CurrentPose());
     for (int n : model->shown) {
         const ModelNode& node = model->nodes[std::size_t(n)];
@@ -527,13 +526,8 @@ void Renderer::Triangle(const Affine2& m, const Vector2 (&points)[3], const Vect
 }
 
 void Renderer::StartItem(GLuint texture, bool opaque, Color color) {
-    items_.push_back({texture,
-                      opaque && Byte(color.a) == 255,
-                      false,
-                      vertices_.size(),
-                      0,
-                      {1e30f, 1e30f},
-                      {-1e30f, -1e30f}});
+    items_.push_back(Item{
+        .texture = texture, .opaque = opaque && Byte(color.a) == 255, .first = vertices_.size()});
 }
 
 void Renderer::Grow(Item& item, Vector2 p) {
@@ -546,7 +540,6 @@ void Renderer::Emit() {
     std::size_t first = items_.size();
     while (first > 0 && !items_[first - 1].covers) --first;
     first = first > 0 ? first - 1 : 0;
-    stats_.hidden += int(first);
 
     // The kept triangles in one stream; a run of items with the same texture
     // and blending is one batch.
@@ -556,7 +549,10 @@ void Renderer::Emit() {
         const Item& item = items_[i];
         if (item.count == 0) continue;
         ++stats_.items;
-        if (i < first) continue;
+        if (i < first) {
+            ++stats_.hidden;
+            continue;
+        }
         if (!(item.lo.x < visible_.x + visible_.width && item.hi.x > visible_.x &&
               item.lo.y < visible_.y + visible_.height && item.hi.y > visible_.y)) {
             ++stats_.offScreen;
