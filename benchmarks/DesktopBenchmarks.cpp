@@ -1,6 +1,7 @@
 // Benchmarks of the desktop window at 1280x800, each beside a minimal window
-// that only clears and swaps: the counter `x_minimal` is how many of its
-// frames (or how many times its CPU) the measured thing costs, a ratio that
+// that only clears and swaps, measured in the same window between the
+// measured runs: the counter `x_minimal` is how many minimal frames (or how
+// many times the minimal window's CPU) the measured thing costs, a ratio that
 // holds better than milliseconds on a busy machine.
 //
 //   opening the window to the first drawn frame
@@ -13,6 +14,7 @@
 // They need a display; under CI (-noreset: the server stays up between windows):
 //   xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/benchmarks/animals_desktop_benchmarks
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,19 +32,21 @@
 #include "platform/Runtime.h"
 #include "platform/Scenes.h"
 #include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/Renderer.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// An app in a window: `scene` booted (none: an empty tree, the minimal
-// window), `category` chosen as the main menu would before it. Every frame
-// is drawn and shown, even one that looks like the last.
+// An app in a window with `scene` booted (none: an empty tree), `category`
+// chosen as the main menu would before it. Every frame is drawn and shown,
+// even one that looks like the last. Paced: with the audio device and the
+// display's refresh, as the app runs.
 struct Window {
     rt::ComponentRegistry registry;
     std::unique_ptr<rt::DesktopHost> host;
     std::string error;
-    explicit Window(const char* scene, bool paced = false, Category category = Category::None) {
+    explicit Window(const char* scene, Category category = Category::None, bool paced = false) {
         RegisterComponents(registry);
         rt::RuntimeOptions options;
         options.contentRoot = ANIMALS_CONTENT;
@@ -50,15 +54,12 @@ struct Window {
             std::filesystem::temp_directory_path() / "animals-bench-desktop";
         options.echoLog = false;
         rt::DesktopOptions desktop;
-        // Unpaced: no audio device, no waiting for the display's refresh.
         desktop.scripted = !paced;
         host = rt::DesktopHost::Open(options, registry, desktop, error);
         if (!host) return;
         host->skipUnchanged = false;
         Utility::AnimalCategorySelectedMainMenu = category;
         if (scene) host->runtime().Boot(scene);
-        // Past the first frames, so every picture is uploaded already.
-        if (!paced) host->RunFrames(3);
     }
 };
 
@@ -72,43 +73,24 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The minimal window's drawn frame, in seconds (measured once; 0 without a display).
-double MinimalFrame() {
-    static const double seconds = [] {
-        Window window(nullptr);
-        if (!window.host) return 0.0;
-        constexpr int kFrames = 300;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) window.host->Present();
-        return Seconds(start) / kFrames;
-    }();
-    return seconds;
-}
-
-// The share of a core `host` takes over `seconds` of its paced real-time loop.
-double Cores(rt::DesktopHost& host, double seconds) {
-    const double cpu = ProcessCpuSeconds();
+// One frame of the minimal window in `host`'s window: cleared and swapped,
+// nothing drawn. Its length in seconds.
+double MinimalFrame(rt::DesktopHost& host) {
     const auto start = std::chrono::steady_clock::now();
-    host.Run(seconds);
-    return (ProcessCpuSeconds() - cpu) / Seconds(start);
-}
-
-constexpr double kIdleSeconds = 4;
-
-double MinimalIdleCores() {
-    static const double cores = [] {
-        Window window(nullptr, true);
-        return window.host ? Cores(*window.host, kIdleSeconds) : 0.0;
-    }();
-    return cores;
+    rt::Renderer& renderer = host.renderer();
+    const rt::Vector2 pixels = host.drawableSize();
+    renderer.Begin(pixels, rt::Viewport::Fit(host.device().screenSize(), pixels));
+    renderer.End();
+    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    return Seconds(start);
 }
 
 // Runs `step` once an iteration, timed by the wall clock, after an untimed
-// `prepare`; `x_minimal` is its time over the minimal window's frame.
+// `prepare`, and then a minimal frame in the window `window` gives;
+// `x_minimal` is the steps' time over the minimal frames'.
 void Measure(benchmark::State& state, const std::function<void()>& prepare,
-             const std::function<void()>& step) {
-    const double reference = MinimalFrame();
-    double total = 0;
+             const std::function<void()>& step, const std::function<rt::DesktopHost*()>& window) {
+    double total = 0, minimal = 0;
     for (auto _ : state) {
         prepare();
         const auto start = std::chrono::steady_clock::now();
@@ -116,62 +98,60 @@ void Measure(benchmark::State& state, const std::function<void()>& prepare,
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
         total += seconds;
+        if (rt::DesktopHost* host = window()) minimal += MinimalFrame(*host);
     }
-    if (reference > 0 && state.iterations() > 0)
-        state.counters["x_minimal"] = total / double(state.iterations()) / reference;
+    if (minimal > 0) state.counters["x_minimal"] = total / minimal;
 }
 
 void Nothing() {}
 
-// The minimal window itself: clearing and swapping.
+// The minimal window itself.
 void BM_MinimalWindowFrame(benchmark::State& state) {
     Window app(nullptr);
     if (!app.host) return state.SkipWithError(app.error.c_str());
-    Measure(state, Nothing, [&] { app.host->Present(); });
+    app.host->RunFrames(3);
+    for (auto _ : state) state.SetIterationTime(MinimalFrame(*app.host));
 }
 BENCHMARK(BM_MinimalWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Opening the window, loading the main menu, running and showing its first frame.
 void BM_DesktopOpenToFirstFrame(benchmark::State& state) {
-    MinimalFrame();
-    std::string error;
-    Measure(state, Nothing, [&] {
-        Window app("MainMenu", true);
-        if (app.host) app.host->RunFrames(1);
-        error = app.error;
-    });
-    if (!error.empty()) state.SkipWithError(error.c_str());
+    std::unique_ptr<Window> app;
+    Measure(
+        state, [&] { app.reset(); },
+        [&] {
+            app = std::make_unique<Window>("MainMenu");
+            if (app->host) app->host->RunFrames(1);
+        },
+        [&] { return app->host.get(); });
+    if (!app->host) state.SkipWithError(app->error.c_str());
 }
 BENCHMARK(BM_DesktopOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Drawing and showing one frame of the main menu, without its logic; and the logic alone.
+struct MainMenu : Window {
+    MainMenu() : Window("MainMenu") {
+        // Past the first frames, so every picture is uploaded already.
+        if (host) host->RunFrames(3);
+    }
+};
+
 void BM_DesktopDrawMainMenu(benchmark::State& state) {
-    MinimalFrame();
-    Window app("MainMenu");
+    MainMenu app;
     if (!app.host) return state.SkipWithError(app.error.c_str());
-    Measure(state, Nothing, [&] { app.host->Present(); });
+    Measure(
+        state, Nothing, [&] { app.host->Present(); }, [&] { return app.host.get(); });
 }
 BENCHMARK(BM_DesktopDrawMainMenu)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DesktopMainMenuLogic(benchmark::State& state) {
-    MinimalFrame();
-    Window app("MainMenu");
+    MainMenu app;
     if (!app.host) return state.SkipWithError(app.error.c_str());
-    Measure(state, Nothing, [&] { app.host->runtime().RunFrame(kFrame); });
+    Measure(
+        state, Nothing, [&] { app.host->runtime().RunFrame(kFrame); },
+        [&] { return app.host.get(); });
 }
-BENCHMARK(BM_DesktopMainMenuLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The animal screen of the largest category after 3000 frames of its slide
-// show (which starts by itself; the frames' logic, then a few drawn ones):
-// one drawn frame, and one frame's logic.
-struct SlideShow {
-    Window window;
-    explicit SlideShow(Category category) : window("Animals", false, category) {
-        if (!window.host) return;
-        for (int i = 0; i < 3000; ++i) window.host->runtime().RunFrame(kFrame);
-        window.host->RunFrames(3);
-    }
-};
+BENCHMARK(BM_DesktopMainMenuLogic)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The categories with the fewest and the most animals in the content's catalogue.
 std::vector<Category> SmallestAndLargestCategory() {
@@ -193,16 +173,24 @@ std::vector<Category> SmallestAndLargestCategory() {
     return {fewest, most};
 }
 
-Category Largest() {
-    return SmallestAndLargestCategory()[1];
-}
+// The animal screen of the largest category after 3000 frames of its slide
+// show (which starts by itself; the frames' logic, then a few drawn ones):
+// one drawn frame, and one frame's logic.
+struct SlideShow : Window {
+    const Category category = SmallestAndLargestCategory()[1];
+    SlideShow() : Window("Animals", SmallestAndLargestCategory()[1]) {
+        if (!host) return;
+        for (int i = 0; i < 3000; ++i) host->runtime().RunFrame(kFrame);
+        host->RunFrames(3);
+    }
+};
 
 void BM_AnimalScreenFrameAfterSlideShow(benchmark::State& state) {
-    MinimalFrame();
-    SlideShow show(Largest());
-    if (!show.window.host) return state.SkipWithError(show.window.error.c_str());
-    state.SetLabel(CategoryName(Largest()));
-    Measure(state, Nothing, [&] { show.window.host->Present(); });
+    SlideShow show;
+    if (!show.host) return state.SkipWithError(show.error.c_str());
+    state.SetLabel(CategoryName(show.category));
+    Measure(
+        state, Nothing, [&] { show.host->Present(); }, [&] { return show.host.get(); });
 }
 BENCHMARK(BM_AnimalScreenFrameAfterSlideShow)
     ->UseManualTime()
@@ -210,30 +198,58 @@ BENCHMARK(BM_AnimalScreenFrameAfterSlideShow)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_AnimalScreenLogicAfterSlideShow(benchmark::State& state) {
-    MinimalFrame();
-    SlideShow show(Largest());
-    if (!show.window.host) return state.SkipWithError(show.window.error.c_str());
-    state.SetLabel(CategoryName(Largest()));
-    Measure(state, Nothing, [&] { show.window.host->runtime().RunFrame(kFrame); });
+    SlideShow show;
+    if (!show.host) return state.SkipWithError(show.error.c_str());
+    state.SetLabel(CategoryName(show.category));
+    Measure(
+        state, Nothing, [&] { show.host->runtime().RunFrame(kFrame); },
+        [&] { return show.host.get(); });
 }
 BENCHMARK(BM_AnimalScreenLogicAfterSlideShow)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
+// The share of a core the process takes while `run` runs.
+double Cores(const std::function<void()>& run, double& wall) {
+    const double cpu = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    wall = Seconds(start);
+    return (ProcessCpuSeconds() - cpu) / wall;
+}
+
 // A screen left alone in the paced real-time loop, as the app runs it (a
 // frame that looks like the last is not drawn): process CPU seconds per
-// second (all threads, the software renderer's too), beside the minimal
-// window clearing and swapping in the same loop (`x_minimal`). The main menu
-// always moves (its sun turns); the games menu comes to rest.
+// second (all threads, the software renderer's too), taken in turns with the
+// minimal window clearing and swapping 30 times a second in the same window
+// (`x_minimal`). The main menu always moves (its sun turns); the games menu
+// comes to rest.
 void BM_IdleCores(benchmark::State& state, const char* scene) {
-    const double reference = MinimalIdleCores();
-    Window app(scene, true);
+    Window app(scene, Category::None, true);
     if (!app.host) return state.SkipWithError(app.error.c_str());
-    app.host->skipUnchanged = true;
-    app.host->Run(3);  // past loading, the first uploads and the games menu's fade
-    double cores = 0;
-    for (auto _ : state) cores = Cores(*app.host, kIdleSeconds);
+    rt::DesktopHost& host = *app.host;
+    host.skipUnchanged = true;
+    host.Run(3);  // past loading, the first uploads and the games menu's fade
+    constexpr double kTurn = 2;
+    auto minimal = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 1; Seconds(start) < kTurn; ++frame) {
+            MinimalFrame(host);
+            const double wait = frame * kFrame - Seconds(start);
+            if (wait > 0) SDL_Delay(Uint32(wait * 1000));
+        }
+    };
+    double appCpu = 0, appWall = 0, minimalCpu = 0, minimalWall = 0;
+    for (auto _ : state)
+        for (int turn = 0; turn < 2; ++turn) {
+            double wall = 0;
+            appCpu += Cores([&] { host.Run(kTurn); }, wall) * wall;
+            appWall += wall;
+            minimalCpu += Cores(minimal, wall) * wall;
+            minimalWall += wall;
+        }
+    const double cores = appCpu / appWall, reference = minimalCpu / minimalWall;
     state.counters["cores"] = cores;
     state.counters["minimal_cores"] = reference;
     if (reference > 0) state.counters["x_minimal"] = cores / reference;
@@ -258,14 +274,13 @@ void GoHome(rt::DesktopHost& host) {
 }
 
 void BM_SwitchToCategory(benchmark::State& state) {
-    MinimalFrame();
     const bool warm = state.range(0) != 0;
     const Category category = SmallestAndLargestCategory()[std::size_t(state.range(1))];
     state.SetLabel(std::string(warm ? "warm " : "cold ") + CategoryName(category));
-    std::unique_ptr<Window> app;
+    std::unique_ptr<MainMenu> app;
     auto open = [&] {
         app.reset();
-        app = std::make_unique<Window>("MainMenu");
+        app = std::make_unique<MainMenu>();
     };
     if (warm) {
         open();
@@ -281,7 +296,8 @@ void BM_SwitchToCategory(benchmark::State& state) {
         },
         [&] {
             if (app->host) Switch(*app->host, category);
-        });
+        },
+        [&] { return app->host.get(); });
     if (!app->host) state.SkipWithError(app->error.c_str());
 }
 BENCHMARK(BM_SwitchToCategory)
