@@ -73,8 +73,15 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Waits until the GL has done all it was given: a software renderer goes on
+// drawing a frame after the swap returns.
+void Finish() {
+    static const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) finish();
+}
+
 // One frame of the minimal window in `host`'s window: cleared and swapped,
-// nothing drawn. Its length in seconds.
+// nothing drawn. Its length in seconds, until the GL is done with it.
 double MinimalFrame(rt::DesktopHost& host) {
     const auto start = std::chrono::steady_clock::now();
     rt::Renderer& renderer = host.renderer();
@@ -82,19 +89,23 @@ double MinimalFrame(rt::DesktopHost& host) {
     renderer.Begin(pixels, rt::Viewport::Fit(host.device().screenSize(), pixels));
     renderer.End();
     SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    Finish();
     return Seconds(start);
 }
 
-// Runs `step` once an iteration, timed by the wall clock, after an untimed
-// `prepare`, and then a minimal frame in the window `window` gives;
-// `x_minimal` is the steps' time over the minimal frames'.
+// Runs `step` once an iteration, timed by the wall clock until the GL is
+// done with it, after an untimed `prepare`, and then a minimal frame in the
+// window `window` gives; `x_minimal` is the steps' time over the minimal
+// frames'.
 void Measure(benchmark::State& state, const std::function<void()>& prepare,
              const std::function<void()>& step, const std::function<rt::DesktopHost*()>& window) {
     double total = 0, minimal = 0;
     for (auto _ : state) {
         prepare();
+        Finish();
         const auto start = std::chrono::steady_clock::now();
         step();
+        Finish();
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
         total += seconds;
@@ -110,6 +121,7 @@ void BM_MinimalWindowFrame(benchmark::State& state) {
     Window app(nullptr);
     if (!app.host) return state.SkipWithError(app.error.c_str());
     app.host->RunFrames(3);
+    Finish();
     for (auto _ : state) state.SetIterationTime(MinimalFrame(*app.host));
 }
 BENCHMARK(BM_MinimalWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
