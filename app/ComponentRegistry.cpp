@@ -3,9 +3,15 @@
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
 #include "foundation/SceneLoading.h"
+#include "games/FindAnimal/AnimalFindGame.h"
+#include "games/ShadowMatch/MoveObject.h"
+#include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
+#include "media/ThreeD/AnimalIn3D.h"
+#include "media/ThreeD/TurnButton.h"
 #include "menus/CanvasController.h"
 #include "menus/CloudAnim.h"
+#include "menus/ConfirmDialog.h"
 #include "menus/EditMode.h"
 #include "menus/FunAnimate.h"
 #include "menus/GamesMainMenu.h"
@@ -14,12 +20,18 @@
 #include "menus/MainMenu.h"
 #include "menus/PanelExitConfirmation.h"
 #include "menus/ScreenPlaceholder.h"
+#include "menus/Settings.h"
+#include "menus/ToggleController.h"
 #include "platform/Animation.h"
 #include "platform/Layout.h"
 #include "platform/ModelView.h"
+#include "platform/OrientationLayout.h"
 #include "platform/SnapScroller.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
+#include "platform/ui/Arrangement.h"
+#include "platform/ui/BackKey.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -29,6 +41,8 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "search/Search.h"
+#include "search/SearchAnimalButton.h"
 #include "viewer/AnimalSceneControls.h"
 #include "viewer/AnimalSidebar.h"
 #include "viewer/AnimalViewPhotograph.h"
@@ -56,6 +70,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<rt::Scrollbar>("Scrollbar");
     registry.Register<rt::ScrollView>("ScrollView");
     registry.Register<rt::SnapScroller>("SnapScroller");
+    registry.Register<rt::BackKey>("BackKey");
+    registry.Register<rt::Backdrop>("Backdrop");
+    // Runtime: the screen's shapes (the loader adds OrientationLayout itself).
+    registry.Register<rt::Arrangement>("Arrangement");
+    registry.Register<rt::OrientationLayout>("OrientationLayout");
     // Runtime: animation and trigger areas.
     registry.Register<rt::AnimationController>("AnimationController");
     registry.Register<rt::TriggerArea>("TriggerArea");
@@ -76,7 +95,14 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
     registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
+    registry.Register<Settings>("Settings");
+    registry.Register<ToggleController>("ToggleController");
+    registry.Register<ConfirmDialog>("ConfirmDialog");
+    // Games.
     registry.Register<StageCounter>("StageCounter");
+    registry.Register<AnimalFindGame>("AnimalFindGame");
+    registry.Register<ShadowMatchGame>("ShadowMatchGame");
+    registry.Register<MoveObject>("MoveObject");
     // Viewer.
     registry.Register<AnimalSidebar>("AnimalSidebar");
     registry.Register<BackgroundManager>("BackgroundManager");
@@ -90,4 +116,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<AnimalViewPhotograph>("AnimalViewPhotograph");
     registry.Register<SwiperManager>("SwiperManager");
     registry.Register<PageSwiper>("PageSwiper");
+    // Search.
+    registry.Register<Search>("Search");
+    registry.Register<SearchAnimalButton>("SearchAnimalButton");
+    // The 3D view.
+    registry.Register<AnimalIn3D>("AnimalIn3D");
+    registry.Register<RotateLeft>("RotateLeft");
+    registry.Register<RotateRight>("RotateRight");
 }

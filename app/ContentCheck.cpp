@@ -1,18 +1,28 @@
 #include "app/ContentCheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
 #include "foundation/Utility.h"
+#include "games/GameFlow.h"
+#include "games/ShadowMatch/ShadowMatchGame.h"
+#include "platform/Layout.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SceneTree.h"
+#include "platform/headless/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +35,11 @@ const std::string kAnimalNames = "Sounds/Human/AnimalNames";
 const std::string kLetterSounds = "Sounds/Search";
 const std::string kNumberSounds = "Sounds/Numbers";
 const std::string kBuildList = "Scenes/Build";
+const std::string kGameSounds = "Sounds/Games";
+// The recipe's lists of the animals whose call is a recording and whose
+// photograph is a real one.
+const std::string kRecordedCalls = "Sounds/Animals/Recorded";
+const std::string kRealPhotographs = "Images/Animals/Photograph/Photographed";
 
 // The first run of decimal digits in a name, read as a number.
 std::optional<int> NumberIn(const std::string& name) {
@@ -36,18 +51,54 @@ std::optional<int> NumberIn(const std::string& name) {
     return std::stoi(std::string(begin, end));
 }
 
+// A settings folder of its own for the app the check builds scenes in, so
+// that nothing the scenes do reaches the user's settings. It is made only if
+// something is stored, and removed at the end.
+class TemporaryFolder {
+  public:
+    TemporaryFolder()
+        : path_(fs::temp_directory_path() / ("animals-check-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(std::random_device()()))) {}
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+rt::RuntimeOptions CheckOptions(const fs::path& root, const fs::path& settings) {
+    rt::RuntimeOptions options;
+    options.contentRoot = root;
+    options.settingsDirectory = settings;
+    options.echoLog = false;
+    return options;
+}
+
+rt::ComponentRegistry& Registered(rt::ComponentRegistry& registry) {
+    RegisterComponents(registry);
+    return registry;
+}
+
 class Checker {
   public:
-    Checker(const fs::path& root, std::ostream& out) : out_(out), store_(root, log_) {
-        log_.SetEcho(false);
-    }
+    Checker(const fs::path& root, std::ostream& out)
+        : out_(out),
+          host_(CheckOptions(root, settings_.path()), Registered(registry_)),
+          runtime_(host_.runtime()),
+          log_(runtime_.log()),
+          store_(runtime_.resources()) {}
 
     int Run() {
         CheckCatalogue();
         CheckLetters();
         CheckNumbers();
         CheckLayouts();
+        CheckGameSounds();
         DecodeEverything();
+        ReportRealContent();
         // Files the store found but could not decode were logged as errors.
         for (const auto& line : log_.lines())
             if (line.level == rt::LogLevel::Error) Problem(line.text);
@@ -112,6 +163,22 @@ class Checker {
             Problem(kAnimalNames + "/" + animal + ": spoken name missing");
     }
 
+    // The sounds the games load by name from their sound folder, when the
+    // build holds a game.
+    void CheckGameSounds() {
+        if (!checkedLayouts_.count("Scenes/AnimalFindGame") &&
+            !checkedLayouts_.count("Scenes/ShadowMatchGame"))
+            return;
+        std::vector<std::string> clips = {"/GoodStep", "/FailStep", "/StartDragging", "/Looser",
+                                          "/WinGame",  "/Winner1",  "/Winner2",       "/GameMatch"};
+        clips.insert(clips.end(), GameFlow::kPraiseClips.begin(), GameFlow::kPraiseClips.end());
+        clips.insert(clips.end(), ShadowMatchGame::kGirlPraiseClips.begin(),
+                     ShadowMatchGame::kGirlPraiseClips.end());
+        for (const std::string& clip : clips)
+            if (!store_.LoadSound(kGameSounds + clip))
+                Problem(kGameSounds + clip + ": game sound missing");
+    }
+
     // The letters are found by position: the 26 clips, listed in name order,
     // must be A to Z, each named by its letter or by its number.
     void CheckLetters() {
@@ -159,14 +226,32 @@ class Checker {
             Problem(kBuildList + ": the list of scenes is missing");
             return;
         }
-        const auto scenes = build->document.value("scenes", nlohmann::json::array());
-        for (const auto& scene : scenes) {
-            if (!scene.is_string()) continue;
+        const auto scenes = build->document.find("scenes");
+        if (scenes == build->document.end() || !scenes->is_array()) {
+            Problem(kBuildList + ": no list of scenes (\"scenes\": [paths])");
+            return;
+        }
+        for (const auto& scene : *scenes) {
+            if (!scene.is_string()) {
+                Problem(kBuildList + ": a scene path that is no text");
+                continue;
+            }
             std::string path = scene.get<std::string>();
             if (auto dot = path.rfind('.');
                 dot != std::string::npos && path.find('/', dot) == std::string::npos)
                 path.erase(dot);
             CheckLayout(path, kBuildList);
+            BuildScene(path);
+        }
+    }
+
+    // Builds the scene as a switch to it would, so that every error the
+    // layout loader finds (a value of the wrong kind, an unknown component
+    // or handler, a template inside itself) lands in the log.
+    void BuildScene(const std::string& path) {
+        if (rt::Asset<rt::Template> layout = store_.LoadTemplate(path)) {
+            runtime_.loader().BuildScene(*layout);
+            runtime_.tree().ClearScene();
         }
     }
 
@@ -200,6 +285,37 @@ class Checker {
         }
     }
 
+    // The number of animals a recipe list names under `key`, none without
+    // the list; each must have the sound or picture at `pathOf` it.
+    std::optional<std::size_t> CountListed(
+        const std::string& list, const char* key, bool sound,
+        const std::function<std::string(const std::string&)>& pathOf) {
+        rt::Asset<rt::Template> manifest = store_.LoadTemplate(list);
+        if (!manifest) return std::nullopt;
+        const auto animals = manifest->document.value(key, nlohmann::json::object());
+        for (const auto& [animal, source] : animals.items()) {
+            const std::string path = pathOf(animal);
+            if (sound ? !store_.LoadSound(path) : !store_.LoadPicture(path))
+                Problem(list + ": lists " + animal + ", but " + path + " is missing");
+        }
+        return animals.size();
+    }
+
+    // Content made without the lists (older packs, test fixtures) says nothing.
+    void ReportRealContent() {
+        const auto calls =
+            CountListed(kRecordedCalls, "calls", true, [](const std::string& animal) {
+                return kAnimalSounds + "/" + animal + "/Sound-" + animal;
+            });
+        const auto photographs =
+            CountListed(kRealPhotographs, "photographs", false, [](const std::string& animal) {
+                return "Images/Animals/Photograph/" + animal + "/" + animal;
+            });
+        if (calls || photographs)
+            out_ << "content check: " << calls.value_or(0) << " recorded animal calls, "
+                 << photographs.value_or(0) << " real photographs\n";
+    }
+
     // Loads every picture and sound file of the root, so that a file that
     // cannot be decoded is reported even when nothing above asked for it.
     void DecodeEverything() {
@@ -225,8 +341,13 @@ class Checker {
     }
 
     std::ostream& out_;
-    rt::Log log_;
-    rt::ResourceStore store_;
+    TemporaryFolder settings_;
+    rt::ComponentRegistry registry_;
+    // The scenes are built in a headless app, whose log collects their errors.
+    rt::HeadlessHost host_;
+    rt::Runtime& runtime_;
+    rt::Log& log_;
+    rt::ResourceStore& store_;
     std::size_t mostViews_ = 0;
     std::string animalWithMostViews_;
     std::set<std::string> checkedLayouts_;

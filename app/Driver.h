@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace rt {
 class ComponentRegistry;
 class Host;
 class SceneObject;
+class SceneTree;
 }  // namespace rt
 
 struct DriverOptions {
@@ -36,7 +38,24 @@ struct DriverOptions {
     bool window = false;
     // Where to write the last frame as a PNG once the script is done (needs `window`).
     std::filesystem::path finalScreenshot;
+    // The screen in pixels: headless 1920x1080, a window 1280x800 unless given.
+    std::optional<rt::Vector2> screenSize;
 };
+
+// One line of a script, split into words and checked: the command is known,
+// it has as many arguments as it takes, and each number it takes is a
+// number in its range (a wait of at most an hour, a whole frame count...).
+struct ScriptLine {
+    int number = 0;  // in the script, from 1
+    std::string text;
+    // Empty for a blank line or a comment.
+    std::vector<std::string> words;
+    // The words read as numbers, where the command takes a number (else 0).
+    std::vector<double> values;
+    // What is wrong with the line; empty when it can run.
+    std::string error;
+};
+ScriptLine ParseScriptLine(const std::string& text, int number);
 
 class ScriptDriver {
   public:
@@ -51,11 +70,7 @@ class ScriptDriver {
     rt::Host* host() { return host_.get(); }
 
   private:
-    struct Line {
-        int number;
-        std::string text;
-        std::vector<std::string> words;
-    };
+    using Line = ScriptLine;
     bool Execute(const Line& line);
     bool Expect(const Line& line);
     bool Start(const Line& line);
@@ -82,6 +97,14 @@ class ScriptDriver {
     std::string scriptName_;
 };
 
-// Splits a script line into words; double quotes group words, "#" outside
-// quotes starts a comment.
+// Reads a screen size written "WxH" (whole pixels, 1 to 16384 each).
+std::optional<rt::Vector2> ParseScreenSize(const std::string& text);
+
+// The object a script PATH names: names and slash paths as the scene tree
+// finds them, where a segment "#N" stands for the N-th child (from 0, in
+// sibling order) of the object before it, or the N-th root at the start.
+rt::SceneObject* FindScriptObject(const rt::SceneTree& tree, const std::string& path);
+
+// Splits a script line into words; double quotes group words, "#" at the
+// start of a word outside quotes starts a comment.
 std::vector<std::string> SplitScriptLine(const std::string& line);

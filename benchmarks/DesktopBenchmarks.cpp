@@ -31,6 +31,7 @@
 #include "platform/Layout.h"
 #include "platform/Runtime.h"
 #include "platform/Scenes.h"
+#include "platform/Screen.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/Renderer.h"
 
@@ -86,7 +87,7 @@ double MinimalFrame(rt::DesktopHost& host) {
     const auto start = std::chrono::steady_clock::now();
     rt::Renderer& renderer = host.renderer();
     const rt::Vector2 pixels = host.drawableSize();
-    renderer.Begin(pixels, rt::Viewport::Fit(host.device().screenSize(), pixels));
+    renderer.Begin(pixels, rt::Viewport::Fit(host.runtime().screen().size(), pixels));
     renderer.End();
     SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
     Finish();

@@ -6,6 +6,12 @@
 
 namespace rt {
 
+bool ClipsItsChildren(const SceneObject& object) {
+    for (auto& c : object.components())
+        if (c->enabled() && dynamic_cast<const ClipsChildren*>(c.get())) return true;
+    return false;
+}
+
 bool TakesInput(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent())
         for (auto& c : o->components())
@@ -16,15 +22,20 @@ bool TakesInput(const SceneObject& object) {
 
 namespace {
 
-bool IsHit(const SceneObject& object, const SceneObject::Placement& placed, Vector2 screen) {
+// Whether `screen` lies in the rectangle of `object`, placed at `placed`,
+// tested in the object's own space so that rotated and scaled objects hit
+// exactly.
+bool IsInside(const SceneObject& object, const SceneObject::Placement& placed, Vector2 screen) {
+    return object.hasRect && placed.rect.Contains(placed.world.Inverse().Apply(screen));
+}
+
+bool IsHitAt(const SceneObject& object, const SceneObject::Placement& placed, Vector2 screen) {
     if (!object.hasRect) return false;
     bool target = false;
     for (auto& c : object.components())
         if (auto* t = dynamic_cast<const RaycastTarget*>(c.get()))
             if (c->enabled() && t->raycastTarget()) target = true;
-    if (!target) return false;
-    // Test in the object's own space, so rotated and scaled objects hit exactly.
-    return placed.rect.Contains(placed.world.Inverse().Apply(screen));
+    return target && IsInside(object, placed, screen);
 }
 
 // The last hit in drawing order below `object`, the object itself included;
@@ -35,12 +46,17 @@ SceneObject* TopHit(SceneObject& object, const SceneObject::Placement& parent, V
         if (auto* gate = dynamic_cast<const InputGate*>(c.get()))
             if (c->enabled() && !gate->takesInput()) return nullptr;
     const SceneObject::Placement placed = object.PlacedIn(parent);
-    for (int i = object.childCount() - 1; i >= 0; --i)
+    const bool childrenShown = !ClipsItsChildren(object) || IsInside(object, placed, screen);
+    for (int i = object.childCount() - 1; childrenShown && i >= 0; --i)
         if (SceneObject* hit = TopHit(*object.GetChild(i), placed, screen)) return hit;
-    return IsHit(object, placed, screen) ? &object : nullptr;
+    return IsHitAt(object, placed, screen) ? &object : nullptr;
 }
 
 }  // namespace
+
+bool IsHit(const SceneObject& object, Vector2 screen) {
+    return IsHitAt(object, object.placement(), screen);
+}
 
 SceneObject* EventSystem::Raycast(Vector2 screen) const {
     const SceneTree& tree = runtime_.tree();
@@ -60,6 +76,20 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
         return false;
     }
     return Raycast(input.PositionOf(pointerId)) != nullptr;
+}
+
+bool EventSystem::IsDraggingControl() const {
+    for (const auto& [id, track] : tracks_)
+        if (track.drag.get()) return true;
+    return false;
+}
+
+bool EventSystem::IsPressing(const SceneObject& object) const {
+    for (auto& [id, track] : tracks_)
+        if (track.click.get() == &object && track.data.eligibleForClick &&
+            FindHandlerObject<PointerClickHandler>(Raycast(track.data.position)) == &object)
+            return true;
+    return false;
 }
 
 void EventSystem::SetSelectedGameObject(SceneObject* object) {

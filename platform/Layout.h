@@ -3,8 +3,20 @@
 //
 // A layout (a scene or an object template) is a JSON document:
 //
-//   { "objects": [ OBJECT, ... ] }            a scene: its root objects
+//   { "screen": SCREEN, "objects": [ OBJECT, ... ] }   a scene: its root objects
 //   OBJECT                                    a template: one root object
+//
+//   SCREEN = { "referenceSize": [1920, 1080], "match": "expand" }
+//     what the scene is laid out for (both optional; these are the defaults).
+//     The screen's design space keeps the device's shape and holds the
+//     reference turned to the screen's orientation: 1920x1080 on 16:9,
+//     1920x1200 on 16:10, 1920x1440 on 4:3, 2520x1080 on 21:9, 1080x2340 on
+//     a 9:19.5 phone held upright, 1080x1920 on 9:16, 1440x1920 on 3:4. So
+//     the shorter side always has 1080 to 1440 units: a control keeps its
+//     share of what a hand holds on every phone and tablet, either way up.
+//     "width" or "height" match that side of the reference instead (see
+//     Screen.h). Roots are laid out in the whole screen: anchor to its edges
+//     and centre, and keep controls a margin (about 40 units) from the edges.
 //
 //   OBJECT = {
 //     "name": "Music",                        required
@@ -15,8 +27,43 @@
 //               "size": [w, h] },             a layout rectangle (sizeDelta)
 //     "components": [ { "type": "Image", "startOrder": 0, FIELD: VALUE, ... } ],
 //     "children": [ OBJECT, ... ],
-//     "template": "Templates/Card"            build this object from a template
-//   }                                          (its own keys then override)
+//     "template": "Templates/Card",           build this object from a template
+//                                             (its own keys then override)
+//     "portrait": PLACE, "landscape": PLACE   its place while the screen is
+//   }                                         taller than wide, or not
+//
+//   PLACE = { "rect": { ... }, "position": [x, y], "scale": [x, y],
+//             "rotation": [x, y, z], "active": false,
+//             "arrangement": { ARRANGEMENT FIELD: VALUE, ... } }
+//     any of these keys: "rect" and "arrangement" give only the keys that
+//     change (over the object's own "rect" and its Arrangement's fields).
+//     The object's own keys are its place in an orientation without a block.
+//     Set at load and whenever the screen turns; only what a block names is
+//     set again (OrientationLayout.h).
+//
+// Components for the screen's shapes (each documented in its header):
+//
+//   {"type": "Image", "fit": "stretch" | "contain" | "cover"}
+//     how the picture meets its rectangle: stretched (the default), whole
+//     and in shape ("preserveAspect": true asks for this too), or filling it
+//     in shape, cropped evenly (backgrounds: a full-screen rect and "cover").
+//   {"type": "Arrangement", "mode": "grid" | "row" | "column",
+//    "spacing": 20 or [x, y], "padding": 10 or [left, top, right, bottom],
+//    "cellSize": [w, h], "columns": 0, "childAlignment": "center",
+//    "fitChildren": false, "fitContent": false}
+//     places the active children in cells of the object's rectangle, again
+//     whenever it, its children or the screen change; childAlignment is
+//     "topLeft", "top", "topRight", "left", "center", "right", "bottomLeft",
+//     "bottom" or "bottomRight" (ui/Arrangement.h).
+//   {"type": "Button", "pressScale": 0.92}
+//     every button is drawn smaller while pressed and springs back on
+//     release; its rectangle and hit area stay (1 turns it off).
+//   {"type": "BackKey", "onBack": [ BINDING ]}
+//     the back key (Escape, a device's back button) calls the binding: every
+//     screen but the main menu binds it to its home or back button's handler.
+//   {"type": "Backdrop"}
+//     marks a full-screen shade that catches taps around a dialog, so the
+//     checks of a screen's controls pass over it.
 //
 // Field values are read by the field's type: numbers, texts, booleans,
 // colours ("#RRGGBB" or [r, g, b, a]), points ([x, y]), lists, asset paths
@@ -28,18 +75,29 @@
 // value (a slider's number) is passed when the handler takes one.
 //
 // Errors never stop a load: an unknown component, field or handler, or a
-// value of the wrong kind, is a developer-log error naming the file, the
-// object path and the key, and the rest is built.
+// value of the wrong kind (a number beyond an int or a float included), is a
+// developer-log error naming the file, the object path and the key, and the
+// rest is built. Objects nest at most 64 deep, a layout makes at most 10000
+// objects, and a template used inside itself (directly or through others) is
+// left out there.
+//
+// Before a scene is built its needs can be gathered (AssetNeeds): every
+// asset path its layout names, templates included, and what each component
+// kind declares it will load when it starts (a Prefetch in its Describe).
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <variant>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -89,6 +147,10 @@ class LayoutContext {
     // of the template's root, so that several copies each find their own parts.
     SceneObject* templateCopy = nullptr;
     std::string templateName;
+    // The templates being built around the current object, outermost first.
+    std::vector<const Template*> templatesBuilding;
+    // How many objects this layout has made so far.
+    int objectCount = 0;
 
   private:
     std::string Where() const;
@@ -98,6 +160,14 @@ class LayoutContext {
     SceneTree& tree_;
     std::vector<std::function<void()>> deferred_;
 };
+
+// Whether a layout number fits an int, or a float: a larger one is a value
+// of the wrong kind, as it has nothing to become.
+bool IsInt(const json& v);
+bool IsFloat(const json& v);
+// A handler's argument as a layout writes it (a boolean, a number or a
+// text; null for none); nothing for any other value.
+std::optional<HandlerArg> HandlerArgFromJson(const json& v);
 
 // Field readers: each returns false (and the caller logs) for a value of the wrong kind.
 bool ReadValue(const json& v, bool& out, LayoutContext& ctx);
@@ -152,6 +222,15 @@ A ConvertArg(const HandlerArg& arg) {
                     return std::to_string(value);
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return A{};
+            } else if constexpr (std::is_integral_v<A> && !std::is_same_v<A, bool> &&
+                                 std::is_floating_point_v<V>) {
+                // A float beyond the whole numbers' range has no value to become.
+                constexpr V low = V(std::numeric_limits<A>::min());
+                constexpr V high = V(std::numeric_limits<A>::max());
+                if (std::isnan(value)) return A{};
+                return value <= low    ? std::numeric_limits<A>::min()
+                       : value >= high ? std::numeric_limits<A>::max()
+                                       : static_cast<A>(value);
             } else {
                 return static_cast<A>(value);
             }
@@ -159,14 +238,37 @@ A ConvertArg(const HandlerArg& arg) {
         arg);
 }
 
-// One registered kind of component: how to make it, its fields and handlers.
+class AssetNeeds;
+
+// One registered kind of component: how to make it, its fields and handlers,
+// the kind of asset each asset field names, and what it loads when it starts.
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     std::map<std::string, std::function<bool(Component&, const json&, LayoutContext&)>> fields;
     std::map<std::string, std::function<void(Component&, const HandlerArg&)>> handlers;
+    std::map<std::string, AssetKind> assetFields;
+    // Adds to `needs` what a component with these layout fields will load
+    // when it starts (beyond its asset fields).
+    std::function<void(const json& fields, AssetNeeds& needs)> prefetch;
 };
+
+// Whether a field type names assets (one, or a list), and of which kind.
+template <class F>
+struct FieldAssetKind {
+    static constexpr bool asset = false;
+};
+template <class T>
+requires requires {
+    AssetKindOf<T>::value;
+}
+struct FieldAssetKind<std::shared_ptr<const T>> {
+    static constexpr bool asset = true;
+    static constexpr AssetKind kind = AssetKindOf<T>::value;
+};
+template <class T>
+struct FieldAssetKind<std::vector<T>> : FieldAssetKind<T> {};
 
 template <class T>
 class TypeBuilder {
@@ -176,6 +278,7 @@ class TypeBuilder {
     // A field read straight into a member.
     template <class F>
     TypeBuilder& Field(const std::string& key, F T::*member) {
+        NoteAssets<F>(key);
         type_.fields[key] = [member](Component& c, const json& v, LayoutContext& ctx) {
             return ReadValue(v, static_cast<T&>(c).*member, ctx);
         };
@@ -184,6 +287,7 @@ class TypeBuilder {
     // A field given to a setter.
     template <class F>
     TypeBuilder& Property(const std::string& key, void (T::*setter)(F)) {
+        NoteAssets<std::decay_t<F>>(key);
         type_.fields[key] = [setter](Component& c, const json& v, LayoutContext& ctx) {
             std::decay_t<F> value{};
             if (!ReadValue(v, value, ctx)) return false;
@@ -215,7 +319,18 @@ class TypeBuilder {
         return *this;
     }
 
+    // What the component will load when it starts, said in advance from its
+    // layout fields, so that a scene loading in the background has it ready.
+    TypeBuilder& Prefetch(std::function<void(const json& fields, AssetNeeds& needs)> prefetch) {
+        type_.prefetch = std::move(prefetch);
+        return *this;
+    }
+
   private:
+    template <class F>
+    void NoteAssets(const std::string& key) {
+        if constexpr (FieldAssetKind<F>::asset) type_.assetFields[key] = FieldAssetKind<F>::kind;
+    }
     ComponentType& type_;
 };
 
@@ -246,6 +361,53 @@ class ComponentRegistry {
   private:
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
     std::map<std::type_index, ComponentType*> byType_;
+};
+
+// What a scene will load, gathered on the main thread before it is built,
+// without decoding anything but the templates it reads: the asset paths its
+// layout names (templates and their objects included) and what its
+// components declare. Each asset is listed once, in the order met, and
+// marked shown unless only objects inactive in the layout name it (pictures
+// that are drawn as soon as the scene starts, which a backend may prepare).
+class AssetNeeds {
+  public:
+    AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry);
+
+    struct Item {
+        AssetKind kind;
+        std::string path;
+        bool shown = true;
+    };
+    const std::vector<Item>& items() const { return items_; }
+
+    // One asset.
+    void Add(AssetKind kind, const std::string& path, bool shown = true);
+    // Every asset of `kind` directly in `folder` (templates with what they
+    // name); returns their store paths.
+    std::vector<std::string> Folder(AssetKind kind, const std::string& folder);
+    // A layout object given as a template path or written in place: the
+    // template and everything the object and its children name.
+    void Object(const json& value);
+    // A scene layout: everything its root objects name.
+    void Scene(const Template& scene);
+
+    // A text field of a component's layout fields, or `otherwise` when it is
+    // missing or not a text.
+    static std::string Text(const json& fields, const std::string& key,
+                            const std::string& otherwise);
+
+  private:
+    // `shown`: whether the object's parent is active in the layout.
+    void Walk(const json& node, int depth, bool shown);
+    void Fields(const json& component, bool shown);
+    ResourceStore& resources_;
+    const ComponentRegistry& registry_;
+    std::vector<Item> items_;
+    std::map<std::pair<AssetKind, std::string>, std::size_t> index_;
+    // As the loader: templates being walked (one used inside itself is left
+    // out there) and a cap on the objects walked.
+    std::vector<const Template*> walking_;
+    int walked_ = 0;
 };
 
 // Builds objects from layout documents.

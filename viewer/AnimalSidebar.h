@@ -66,11 +66,17 @@ class AnimalSidebar : public rt::Component {
     // high for "[Top]", centred otherwise.
     static float PivotHeightFor(const std::string& name);
 
+    // What Start will load, for a scene loading in the background: the
+    // chosen category's catalogue and each animal's view folder.
+    static void Prefetch(const rt::json& fields, rt::AssetNeeds& needs);
+
     static void Describe(rt::TypeBuilder<AnimalSidebar>& t);
 
   private:
     // Puts the background `name` on top with a fade, unless it is there already.
     void ShowBackground(const std::string& name);
+    // Fades `background` in, then turns off the backgrounds under it.
+    rt::Routine FadeInBackground(rt::Ref<rt::SceneObject> background, std::string name);
     // Makes `object`'s button call onClickAnimalInViewButton.
     void ListenToAnimalPicture(rt::SceneObject& object);
     // A fresh copy of the panel template's first child under `panel`.

@@ -11,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
+#include "platform/Scenes.h"
+#include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/Renderer.h"
@@ -26,6 +28,8 @@ constexpr int kAudioFrames = 512;
 constexpr int kRampFrames = 220;
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
+// Time a frame may spend uploading the textures of a scene that is loading.
+constexpr double kUploadSecondsPerFrame = 0.008;
 }  // namespace
 
 // The SDL window and its GL context; SDL itself ends with it.
@@ -147,6 +151,11 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     Log& log = runtime_->log();
     device_.SetRecords(&runtime_->trace(), &log);
     share_.SetRecords(&runtime_->trace(), &log);
+    // The pictures a loading scene shows at once get their textures while
+    // the old scene is still drawn, a few each frame.
+    runtime_->scenes().SetPreparePictures([this](const std::vector<Asset<Picture>>& pictures) {
+        return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
+    });
     // The screen saver is allowed until the app asks to keep awake.
     SDL_EnableScreenSaver();
     Resized();
@@ -250,8 +259,8 @@ void DesktopHost::Handle(const SDL_Event& event) {
             const bool down = event.type == SDL_FINGERDOWN;
             const int id = TouchPointer(event.tfinger.fingerId, down);
             if (id < 0) break;
-            const Vector2 at = WindowToDesign(
-                {event.tfinger.x * input_.window.x, event.tfinger.y * input_.window.y});
+            const Vector2 at =
+                WindowToDesign({event.tfinger.x * windowSize_.x, event.tfinger.y * windowSize_.y});
             input.Queue({down                             ? PointerAction::Kind::Down
                          : event.type == SDL_FINGERMOTION ? PointerAction::Kind::Move
                                                           : PointerAction::Kind::Up,
@@ -278,20 +287,28 @@ int DesktopHost::TouchPointer(std::int64_t finger, bool allocate) {
 void DesktopHost::Resized() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window, &w, &h);
-    const Vector2 window{float(std::max(1, w)), float(std::max(1, h))};
-    const Vector2 design = DesignSizeFor(window);
-    device_.SetDesignSize(design);
-    input_ = Viewport::Fit(design, window);
+    windowSize_ = {float(std::max(1, w)), float(std::max(1, h))};
+    // The next frame's layout step lays the tree out for the new shape.
+    device_.SetScreenSize(windowSize_);
 }
 
 Vector2 DesktopHost::WindowToDesign(Vector2 window) const {
-    return input_.ToDesign(window);
+    return Viewport::Fit(runtime_->screen().size(), windowSize_).ToDesign(window);
+}
+
+void DesktopHost::Resize(Vector2 size) {
+    SDL_SetWindowSize(window_->window, int(size.x), int(size.y));
+    Resized();
 }
 
 Vector2 DesktopHost::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_->window, &w, &h);
     return {float(std::max(1, w)), float(std::max(1, h))};
+}
+
+std::size_t DesktopHost::textureCount() const {
+    return renderer_->textureCount();
 }
 
 void DesktopHost::SetFullscreen(bool on) {
@@ -301,7 +318,8 @@ void DesktopHost::SetFullscreen(bool on) {
 
 bool DesktopHost::DrawFrame(bool skipIfUnchanged) {
     const Vector2 pixels = drawableSize();
-    renderer_->Begin(pixels, Viewport::Fit(device_.screenSize(), pixels), device_.ShakeOffset());
+    renderer_->Begin(pixels, Viewport::Fit(runtime_->screen().size(), pixels),
+                     device_.ShakeOffset());
     renderer_->DrawTree(runtime_->tree());
     renderer_->DrawToasts(share_.visibleToasts());
     return renderer_->End(skipIfUnchanged);

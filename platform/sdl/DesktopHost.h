@@ -68,8 +68,12 @@ class DesktopHost : public Host {
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
     void SetFullscreen(bool on);
+    // Sets the window's size (in points); the screen follows it.
+    void Resize(Vector2 size) override;
     // The window's drawable size in pixels.
     Vector2 drawableSize() const;
+    // The textures the renderer keeps (for the memory figures).
+    std::size_t textureCount() const;
 
   protected:
     void Frame(double seconds) override { Tick(seconds); }
@@ -93,7 +97,7 @@ class DesktopHost : public Host {
     SdlShare share_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Audio> audio_;
-    Viewport input_;
+    Vector2 windowSize_{1, 1};
     // Touch pointer ids: the index of each finger that is down.
     std::vector<std::optional<std::int64_t>> fingers_;
     bool scripted_ = false;

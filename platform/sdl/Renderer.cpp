@@ -1,13 +1,16 @@
 #include "platform/sdl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "platform/Model.h"
 #include "platform/ModelView.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -16,6 +19,31 @@
 namespace rt {
 
 namespace {
+
+// Whether two boxes overlap in more than an edge (bounds as lowest and highest corners).
+bool Overlaps(Vector2 lo, Vector2 hi, const Rect& r) {
+    return lo.x < r.x + r.width && hi.x > r.x && lo.y < r.y + r.height && hi.y > r.y;
+}
+
+// The axis-aligned box around `r` placed by `m`.
+Rect BoundingBox(const Affine2& m, const Rect& r) {
+    const Vector2 corners[] = {m.Apply(r.min()), m.Apply(r.max()), m.Apply({r.x + r.width, r.y}),
+                               m.Apply({r.x, r.y + r.height})};
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// What two rectangles share (empty, at the first one's corner, when nothing).
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width),
+                y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 // One shader for everything: a texture (white for plain colour, the glyph
 // atlas for text) times the vertex colour.
@@ -76,7 +104,8 @@ void main() {
 constexpr float kLight[3] = {-0.3f, 0.45f, 0.84f};
 constexpr float kAmbient = 0.35f;
 
-// Textures not drawn for this many frames are let go.
+// Textures not drawn for this many frames are let go (those of freed
+// pictures at the end of the frame they are found freed in).
 constexpr long kUnusedFrames = 600;
 
 std::uint8_t Byte(float channel) {
@@ -223,6 +252,9 @@ bool Renderer::LoadFont(const std::filesystem::path& file, std::string& error) {
 void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     ++frame_;
     view_ = view;
+    shake_ = shake;
+    clip_.reset();
+    scissor_.reset();
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
@@ -258,11 +290,11 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
 
 void Renderer::DrawTree(const SceneTree& tree) {
     const SceneObject::Placement screen{{}, tree.screenRect()};
-    for (auto& root : tree.roots()) DrawObject(*root, screen, 1);
+    for (auto& root : tree.roots()) DrawObject(*root, screen, 1, {});
 }
 
 void Renderer::DrawObject(const SceneObject& object, const SceneObject::Placement& parent,
-                          float alpha) {
+                          float alpha, const Affine2& drawn) {
     if (!object.activeSelf()) return;
     for (auto& c : object.components())
         if (auto* group = dynamic_cast<const ControlGroup*>(c.get()); group && group->enabled())
@@ -270,22 +302,61 @@ void Renderer::DrawObject(const SceneObject& object, const SceneObject::Placemen
     if (alpha <= 0) return;
     // Each object is placed once, from its parent's placement.
     const SceneObject::Placement placed = object.PlacedIn(parent);
+    // A pressed button and what it holds are drawn smaller about its centre.
+    Affine2 here = drawn;
+    for (auto& c : object.components())
+        if (auto* button = dynamic_cast<const Button*>(c.get());
+            button && button->enabled() && button->drawnScale() != 1) {
+            const Vector2 centre = (drawn * placed.world).Apply(placed.rect.center());
+            const float k = button->drawnScale();
+            here = Affine2::Translate(centre) * Affine2::RotateScale(0, {k, k}) *
+                   Affine2::Translate(centre * -1) * drawn;
+        }
+    const SceneObject::Placement shown{here * placed.world, placed.rect};
     for (auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, object, placed, alpha);
+            DrawImage(*image, object, shown, alpha);
         else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
-            DrawRawImage(*raw, placed, alpha);
+            DrawRawImage(*raw, shown, alpha);
         else if (auto* model = dynamic_cast<const ModelView*>(c.get()))
-            DrawModel(*model, object, placed, alpha);
+            DrawModel(*model, object, shown, alpha);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
-            DrawText(text->text(), placed.rect, text->fontSize, text->alignment, placed.world,
-                     color);
+            DrawText(text->text(), shown.rect, text->fontSize, text->alignment, shown.world, color);
         }
     }
-    for (auto& child : object.children()) DrawObject(*child, placed, alpha);
+    if (!ClipsItsChildren(object)) {
+        for (auto& child : object.children()) DrawObject(*child, placed, alpha, here);
+        return;
+    }
+    // Children that show only inside this object's rectangle (a scroll view's content).
+    const Rect bounds = BoundingBox(shown.world, shown.rect);
+    const std::optional<Rect> outer = clip_;
+    clip_ = outer ? Intersection(*outer, bounds) : bounds;
+    for (auto& child : object.children()) DrawObject(*child, placed, alpha, here);
+    clip_ = outer;
+}
+
+void Renderer::SetClip(const std::optional<Rect>& clip) {
+    if (clip == scissor_) return;
+    scissor_ = clip;
+    if (!clip) {
+        gl_.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    // Design units (y up from the bottom), moved with the frame's shake, to
+    // the window's pixels, as the viewport places them.
+    const Rect area = view_.AreaFromBottom();
+    const float kx = area.width / view_.design.x, ky = area.height / view_.design.y;
+    const float x = clip->x + shake_.x, y = clip->y + shake_.y;
+    const long x0 = std::lround(area.x + x * kx), y0 = std::lround(area.y + y * ky);
+    const long x1 = std::lround(area.x + (x + clip->width) * kx),
+               y1 = std::lround(area.y + (y + clip->height) * ky);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(GLint(x0), GLint(y0), GLsizei(std::max(0L, x1 - x0)),
+                GLsizei(std::max(0L, y1 - y0)));
 }
 
 void Renderer::DrawImage(const Image& image, const SceneObject& object,
@@ -293,23 +364,13 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object,
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
-    Rect r = placed.rect;
     const std::shared_ptr<const Picture>& picture = image.picture();
-    if (picture && image.preserveAspect && picture->width > 0 && picture->height > 0 &&
-        r.width > 0 && r.height > 0) {
-        // The picture's shape, as large as fits, kept at the pivot's side.
-        const float aspect = float(picture->width) / float(picture->height);
-        const Vector2 pivot = object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f};
-        if (r.width / r.height > aspect) {
-            const float w = r.height * aspect;
-            r.x += (r.width - w) * pivot.x;
-            r.width = w;
-        } else {
-            const float h = r.width / aspect;
-            r.y += (r.height - h) * pivot.y;
-            r.height = h;
-        }
-    }
+    const Vector2 pictureSize =
+        picture ? Vector2{float(picture->width), float(picture->height)} : Vector2{};
+    const FittedPicture fitted =
+        FitPicture(placed.rect, object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f},
+                   pictureSize, image.drawnFit());
+    const Rect r = fitted.rect;
     const float amount = image.filled ? image.fillAmount() : 1.0f;
     if (amount <= 0) return;
     if (picture && picture->width > 0) {
@@ -319,12 +380,17 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object,
         StartItem(white_, true, color);
     }
     const Affine2& m = placed.world;
+    // Fractions of the rectangle (y up) to the part of the picture drawn (rows top first).
+    const Vector2 uv0 = fitted.uvMin, uv1 = fitted.uvMax;
+    auto tex = [&](Vector2 f) { return Vector2{Lerp(uv0.x, uv1.x, f.x), Lerp(uv1.y, uv0.y, f.y)}; };
     if (!image.filled || amount >= 1) {
-        PictureQuad(m, r, {0, 0}, {1, 1}, color);
+        PictureQuad(m, r, tex({0, 1}), tex({1, 0}), color);
     } else if (image.fillMethod == FillMethod::Horizontal) {
-        PictureQuad(m, {r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, color);
+        PictureQuad(m, {r.x, r.y, r.width * amount, r.height}, tex({0, 1}), tex({amount, 0}),
+                    color);
     } else if (image.fillMethod == FillMethod::Vertical) {
-        PictureQuad(m, {r.x, r.y, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, color);
+        PictureQuad(m, {r.x, r.y, r.width, r.height * amount}, tex({0, amount}), tex({1, 0}),
+                    color);
     } else {
         // Radial: a fan from the centre, from the bottom edge clockwise, through
         // the rectangle's corners it passes (the edges between are straight).
@@ -340,7 +406,6 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object,
             return Vector2{0.5f + d.x * t, 0.5f + d.y * t};
         };
         auto local = [&](Vector2 f) { return Vector2{r.x + f.x * r.width, r.y + f.y * r.height}; };
-        auto tex = [](Vector2 f) { return Vector2{f.x, 1 - f.y}; };
         const Vector2 centre{0.5f, 0.5f};
         for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
             const Vector2 a = at(angles[i]), b = at(angles[i + 1]);
@@ -398,7 +463,8 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object,
     const float det = m.a * m.d - m.b * m.c;
     if (det == 0) return;
 
-    Item& item = items_.emplace_back(Item{.texture = 0, .first = modelVertices_.size()});
+    Item& item =
+        items_.emplace_back(Item{.texture = 0, .clip = clip_, .first = modelVertices_.size()});
     const std::vector<Matrix4> world = model->NodeMatrices(view.CurrentPose());
     for (int n : model->shown) {
         const ModelNode& node = model->nodes[std::size_t(n)];
@@ -510,7 +576,7 @@ void Renderer::Quad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Col
 void Renderer::PictureQuad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Color color) {
     Quad(m, r, t0, t1, color);
     Item& item = items_.back();
-    item.covers = item.opaque && Covers(m, r, visible_);
+    item.covers = item.opaque && !item.clip && Covers(m, r, visible_);
 }
 
 void Renderer::Triangle(const Affine2& m, const Vector2 (&points)[3], const Vector2 (&tex)[3],
@@ -526,8 +592,10 @@ void Renderer::Triangle(const Affine2& m, const Vector2 (&points)[3], const Vect
 }
 
 void Renderer::StartItem(GLuint texture, bool opaque, Color color) {
-    items_.push_back(Item{
-        .texture = texture, .opaque = opaque && Byte(color.a) == 255, .first = vertices_.size()});
+    items_.push_back(Item{.texture = texture,
+                          .opaque = opaque && Byte(color.a) == 255,
+                          .clip = clip_,
+                          .first = vertices_.size()});
 }
 
 void Renderer::Grow(Item& item, Vector2 p) {
@@ -536,13 +604,14 @@ void Renderer::Grow(Item& item, Vector2 p) {
 }
 
 void Renderer::Emit() {
-    // Whatever lies under the last opaque picture over the whole screen is hidden.
+    // Whatever lies under the last opaque, unclipped picture over the whole
+    // screen is hidden.
     std::size_t first = items_.size();
     while (first > 0 && !items_[first - 1].covers) --first;
     first = first > 0 ? first - 1 : 0;
 
-    // The kept triangles in one stream; a run of items with the same texture
-    // and blending is one batch.
+    // The kept triangles in one stream; a run of items with the same texture,
+    // blending and clip box is one batch.
     drawn_.clear();
     batches_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -553,22 +622,26 @@ void Renderer::Emit() {
             ++stats_.hidden;
             continue;
         }
-        if (!(item.lo.x < visible_.x + visible_.width && item.hi.x > visible_.x &&
-              item.lo.y < visible_.y + visible_.height && item.hi.y > visible_.y)) {
+        if (!Overlaps(item.lo, item.hi, visible_)) {
             ++stats_.offScreen;
+            continue;
+        }
+        if (item.clip && !Overlaps(item.lo, item.hi, *item.clip)) {
+            ++stats_.clipped;
             continue;
         }
         ++stats_.drawn;
         if (!item.opaque) ++stats_.blended;
         if (item.texture == 0) {
-            batches_.push_back({0, false, item.first, item.count});
+            batches_.push_back({0, false, item.clip, item.first, item.count});
             continue;
         }
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (last && last->texture == item.texture && last->opaque == item.opaque)
+        if (last && last->texture == item.texture && last->opaque == item.opaque &&
+            last->clip == item.clip)
             last->count += item.count;
         else
-            batches_.push_back({item.texture, item.opaque, drawn_.size(), item.count});
+            batches_.push_back({item.texture, item.opaque, item.clip, drawn_.size(), item.count});
         drawn_.insert(drawn_.end(), vertices_.begin() + std::ptrdiff_t(item.first),
                       vertices_.begin() + std::ptrdiff_t(item.first + item.count));
     }
@@ -584,6 +657,7 @@ void Renderer::Emit() {
                        modelVertices_.data(), GL_STREAM_DRAW);
     }
     for (const Batch& batch : batches_) DrawBatch(batch);
+    SetClip(std::nullopt);
     stats_.drawCalls += int(batches_.size());
     items_.clear();
     vertices_.clear();
@@ -591,6 +665,7 @@ void Renderer::Emit() {
 }
 
 void Renderer::DrawBatch(const Batch& batch) {
+    SetClip(batch.clip);
     if (batch.texture) {
         SetBlending(!batch.opaque);
         gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -676,7 +751,7 @@ bool Renderer::End(bool skipUnchanged) {
         Emit();
         texturesChanged_ = false;
     }
-    if (frame_ % 60 == 0) EvictUnused();
+    EvictUnused();
     return !unchanged;
 }
 
@@ -689,6 +764,28 @@ const Renderer::Texture& Renderer::PictureTexture(const std::shared_ptr<const Pi
     }
     t.lastUsed = frame_;
     return t;
+}
+
+std::size_t Renderer::Prepare(const std::vector<std::shared_ptr<const Picture>>& pictures,
+                              double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    std::size_t ready = 0;
+    bool uploaded = false;
+    for (const auto& picture : pictures) {
+        auto found = pictures_.find(picture.get());
+        if (found != pictures_.end() && found->second.id &&
+            found->second.source.lock() == picture) {
+            ++ready;
+            continue;
+        }
+        if (uploaded && Clock::now() >= end) continue;
+        PictureTexture(picture);
+        uploaded = true;
+        ++ready;
+    }
+    return ready;
 }
 
 const Renderer::Texture& Renderer::RawTexture(const RawImage& image) {
@@ -744,6 +841,7 @@ void Renderer::EvictUnused() {
             if (frame_ - entry.second.lastUsed < kUnusedFrames && !entry.second.source.expired())
                 return false;
             gl_.DeleteTextures(1, &entry.second.id);
+            texturesChanged_ = true;  // its name may come back for another picture
             return true;
         });
     };

@@ -3,27 +3,33 @@
 // same shaders): every active graphic in drawing order (tree order, later
 // siblings on top), placed by its object's world matrix and rectangle, with
 // its colour times the alpha of the control groups above it. Images fill in
-// part and keep their picture's aspect when asked; raw images show their
+// part and are fitted to their rectangle (stretched, contained, or covering
+// it cropped through texture coordinates); a pressed button's subtree is
+// drawn at its press scale about its centre; raw images show their
 // texture again whenever its revision moves; text is set in the content's
-// font, wrapped to its rectangle. A model view draws its model's triangles
+// font, wrapped to its rectangle. The children of a scroll view are clipped
+// to its rectangle (a scissor box). A model view draws its model's triangles
 // where the tree walk meets it, in their own pass: placed and turned on the
 // CPU, shown with a flat (orthographic) projection, lit by one directional
 // light with ambient light, and hidden by a depth buffer cleared for each
 // model.
 //
 // A frame is first collected, then drawn: each picture, text and model
-// becomes an item with its vertices and its bounds on the screen. Only what
-// can be seen is drawn: nothing before the last opaque picture that covers
-// the whole screen, nothing wholly off screen. Opaque pictures (no pixel
-// below full alpha, known per texture, at full colour alpha) draw without
-// blending. Items in a row with the same texture and blending share one draw
-// call. Glyphs rendered for a frame go up as the rectangle they changed.
-// A frame that would look exactly like the last one drawn (the same items,
-// vertices, textures and view) can be left undrawn.
+// becomes an item with its vertices, its bounds on the screen and the clip
+// box it is drawn in. Only what can be seen is drawn: nothing before the
+// last opaque, unclipped picture that covers the whole screen, nothing
+// wholly off screen or outside its clip box. Opaque pictures (no pixel below
+// full alpha, known per texture, at full colour alpha) draw without
+// blending. Items in a row with the same texture, blending and clip box
+// share one draw call. Glyphs rendered for a frame go up as the rectangle
+// they changed. A frame that would look exactly like the last one drawn (the
+// same items, clip boxes included, vertices, textures and view) can be left
+// undrawn.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,13 +79,20 @@ class Renderer {
 
     // Textures kept for pictures and raw images.
     std::size_t textureCount() const { return pictures_.size() + rawImages_.size(); }
+    // Makes the textures of `pictures` ahead of their first drawing, for
+    // about `seconds` of uploads at most (one at least); returns how many of
+    // them have their texture.
+    std::size_t Prepare(const std::vector<std::shared_ptr<const Picture>>& pictures,
+                        double seconds);
 
     // What the last frame did: the items it collected, those it drew (the
-    // rest lay under an opaque picture over the whole screen or off screen),
-    // how many of those blended, its draw calls and the glyph bytes it sent;
-    // or that it looked like the frame before and was not drawn.
+    // rest lay under an opaque picture over the whole screen, off screen or
+    // outside the clip box of a scroll view above them), how many of those
+    // blended, its draw calls and the glyph bytes it sent; or that it looked
+    // like the frame before and was not drawn.
     struct Stats {
-        int items = 0, drawn = 0, hidden = 0, offScreen = 0, blended = 0, drawCalls = 0;
+        int items = 0, drawn = 0, hidden = 0, offScreen = 0, clipped = 0, blended = 0,
+            drawCalls = 0;
         std::size_t glyphBytes = 0;
         bool unchanged = false;
     };
@@ -112,7 +125,8 @@ class Renderer {
     struct Item {
         GLuint texture = 0;  // 0: a model, its vertices in modelVertices_
         bool opaque = false;
-        bool covers = false;  // opaque over the whole visible area
+        bool covers = false;       // opaque and unclipped over the whole visible area
+        std::optional<Rect> clip;  // the box, in design units, it is drawn inside
         std::size_t first = 0, count = 0;
         Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};  // bounds on the screen
         bool operator==(const Item&) const = default;
@@ -130,10 +144,16 @@ class Renderer {
     struct Batch {
         GLuint texture = 0;  // 0: a model
         bool opaque = false;
+        std::optional<Rect> clip;
         std::size_t first = 0, count = 0;
     };
 
-    void DrawObject(const SceneObject& object, const SceneObject::Placement& parent, float alpha);
+    // `parent` is where the parent lies in the layout; `drawn` moves what the
+    // subtree draws without moving its layout (a pressed button's scale).
+    // The other calls take an object's placement as drawn: its drawn world
+    // matrix and its rectangle.
+    void DrawObject(const SceneObject& object, const SceneObject::Placement& parent, float alpha,
+                    const Affine2& drawn);
     void DrawImage(const Image& image, const SceneObject& object,
                    const SceneObject::Placement& placed, float alpha);
     void DrawRawImage(const RawImage& image, const SceneObject::Placement& placed, float alpha);
@@ -147,7 +167,8 @@ class Renderer {
     // A rectangle of `matrix`'s local space, with the texture coordinates of
     // its top-left and bottom-right corners, into the current item.
     void Quad(const Affine2& matrix, const Rect& rect, Vector2 t0, Vector2 t1, Color color);
-    // A picture's whole quad: the item covers the screen when it is opaque and over all of it.
+    // A picture's whole quad: the item covers the screen when it is opaque,
+    // unclipped and over all of it.
     void PictureQuad(const Affine2& matrix, const Rect& rect, Vector2 t0, Vector2 t1, Color color);
     void Triangle(const Affine2& matrix, const Vector2 (&points)[3], const Vector2 (&tex)[3],
                   Color color);
@@ -156,6 +177,8 @@ class Renderer {
     void Emit();
     void DrawBatch(const Batch& batch);
     void SetBlending(bool on);
+    // Draws from now on inside `clip` alone (everywhere without one).
+    void SetClip(const std::optional<Rect>& clip);
     void UploadAtlasChange();
     const Texture& PictureTexture(const std::shared_ptr<const Picture>& picture);
     const Texture& RawTexture(const RawImage& image);
@@ -173,7 +196,11 @@ class Renderer {
     Font font_;
     bool hasFont_ = false;
     Viewport view_;
-    Rect visible_;  // the design area the frame shows, shake included
+    Vector2 shake_;  // design units the whole frame is moved by
+    Rect visible_;   // the design area the frame shows, shake included
+    // The rectangle, in design units, that a scroll view above limits drawing to.
+    std::optional<Rect> clip_;
+    std::optional<Rect> scissor_;  // the clip box the GL state holds
     std::vector<Item> items_;
     std::vector<Vertex> vertices_, drawn_;
     std::vector<Batch> batches_;

@@ -1,7 +1,8 @@
 // The renderer in a real window (run under a virtual X server): what it
 // leaves out of a frame (what lies under an opaque picture over the whole
-// screen, what lies off screen), which pictures it blends, how it sends new
-// glyphs, that what it draws looks as it should, and that a frame that
+// screen, what lies off screen or outside a scroll view), which pictures it
+// blends, how it sends new glyphs, that what it draws looks as it should
+// (fitted, pressed and clipped pictures included), and that a frame that
 // would look like the one showing is not drawn again.
 
 #include <SDL.h>
@@ -16,12 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/EventSystem.h"
+#include "platform/Input.h"
 #include "platform/Layout.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
+#include "platform/Screen.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -49,8 +54,11 @@ std::shared_ptr<const Picture> Solid(Rgb c, bool clearPixel = false) {
     return p;
 }
 
-// An app in a 1280x800 window over an empty content root: the 1920x1080
-// design space shows at 2/3 between bars 40 pixels high.
+// What a scroll view does to its children, without the scrolling.
+class Clip : public Component, public ClipsChildren {};
+
+// An app in a 1280x720 window over an empty content root: the 1920x1080
+// design space fills it at 2/3.
 class Window {
   public:
     Window() {
@@ -62,6 +70,8 @@ class Window {
         options.settingsDirectory = temp / "settings";
         options.echoLog = false;
         DesktopOptions desktop;
+        desktop.width = 1280;
+        desktop.height = 720;
         desktop.scripted = true;
         host_ = DesktopHost::Open(options, registry_, desktop, error_);
     }
@@ -88,12 +98,28 @@ class Window {
                                Color color = Color::White()) {
         return Add(name, {960, 540}, {1920, 1080}, std::move(picture), color);
     }
+    // An object that clips its children to its rectangle of `size` centred
+    // at `centre`, with nothing drawn of its own.
+    SceneObject* AddClip(Vector2 centre, Vector2 size) {
+        SceneObject* o = tree().CreateObject("View");
+        o->hasRect = true;
+        o->rect.anchorMin = o->rect.anchorMax = {0, 0};
+        o->rect.sizeDelta = size;
+        o->localPosition = {centre.x, centre.y, 0};
+        o->AddComponent<Clip>();
+        return o;
+    }
+    // Presses the mouse at `design` and runs one frame, so that a button there shows pressed.
+    void Press(Vector2 design) {
+        host_->runtime().input().Queue({PointerAction::Kind::Down, kMousePointer, design});
+        host_->Tick(1.0 / 30);
+    }
 
     // Draws the tree as the window would, shaken by `shake`, and reads it back.
     const Renderer::Stats& Draw(Vector2 shake = {}, bool skipUnchanged = false) {
         Renderer& renderer = host_->renderer();
         const Vector2 pixels = host_->drawableSize();
-        renderer.Begin(pixels, Viewport::Fit(host_->device().screenSize(), pixels), shake);
+        renderer.Begin(pixels, Viewport::Fit(host_->runtime().screen().size(), pixels), shake);
         renderer.DrawTree(tree());
         const bool drawn = renderer.End(skipUnchanged);
         EXPECT_EQ(drawn, !renderer.stats().unchanged);
@@ -103,7 +129,7 @@ class Window {
     }
     // The drawn colour at a design point.
     Rgb At(Vector2 design) const {
-        const int x = int(design.x * 2 / 3), y = 40 + int((1080 - design.y) * 2 / 3);
+        const int x = int(design.x * 2 / 3), y = int((1080 - design.y) * 2 / 3);
         const std::uint8_t* p =
             &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
         return {p[0], p[1], p[2]};
@@ -132,7 +158,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
         // Builds the scene over a red full-screen overlay.
         std::function<void(Window&)> build;
         Vector2 shake;
-        int drawn, hidden, offScreen, blended;
+        int drawn, hidden, offScreen, clipped, blended;
         Rgb centre, corner;  // colours at the screen's centre and near its corner
     };
     const Case cases[] = {
@@ -141,6 +167,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          {},
          1,
          1,
+         0,
          0,
          0,
          kGreen,
@@ -152,6 +179,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          {},
          1,
          1,
+         0,
          0,
          0,
          {100, 200, 50},
@@ -166,6 +194,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          1,
          0,
          0,
+         0,
          kBlue,
          kGreen},
         {"a translucent colour hides nothing",
@@ -176,6 +205,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          2,
          0,
          0,
+         0,
          1,
          {148, 100, 45},
          {148, 100, 45}},
@@ -183,6 +213,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          [](Window& w) { w.AddFullScreen("Cover", Solid(kGreen, true)); },
          {},
          2,
+         0,
          0,
          0,
          1,
@@ -197,6 +228,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          2,
          0,
          0,
+         0,
          1,
          {148, 100, 45},
          {148, 100, 45}},
@@ -209,12 +241,14 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          0,
          0,
          0,
+         0,
          kGreen,
          kRed},
         {"a shaken screen shows past the pictures' edges",
          [](Window& w) { w.AddFullScreen("Cover", Solid(kGreen)); },
          {30, 0},
          2,
+         0,
          0,
          0,
          0,
@@ -231,6 +265,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          1,
          2,
          0,
+         0,
          kGreen,
          kGreen},
         {"a picture partly on screen is drawn",
@@ -241,6 +276,72 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
          2,
          0,
          0,
+         0,
+         0,
+         kRed,
+         kRed},
+        {"a picture contained in the screen leaves bars beside it",
+         [](Window& w) {
+             w.AddFullScreen("Cover", Solid(kGreen))->GetComponent<Image>()->fit =
+                 ImageFit::Contain;
+         },
+         {},
+         2,
+         0,
+         0,
+         0,
+         0,
+         kGreen,
+         kRed},
+        {"a picture covering the screen, cropped, hides what lies under it",
+         [](Window& w) {
+             w.AddFullScreen("Cover", Solid(kGreen))->GetComponent<Image>()->fit = ImageFit::Cover;
+         },
+         {},
+         1,
+         1,
+         0,
+         0,
+         0,
+         kGreen,
+         kGreen},
+        {"a pressed button over the screen is drawn smaller and hides nothing",
+         [](Window& w) {
+             w.AddFullScreen("Cover", Solid(kGreen))->AddComponent<Button>();
+             w.Press({960, 540});
+         },
+         {},
+         2,
+         0,
+         0,
+         0,
+         0,
+         kGreen,
+         kRed},
+        {"an opaque picture over the screen inside a scroll view is cut to it and hides nothing",
+         [](Window& w) {
+             SceneObject* view = w.AddClip({960, 540}, {400, 400});
+             w.Add("Cover", {200, 200}, {1920, 1080}, Solid(kGreen), Color::White(), view);
+         },
+         {},
+         2,
+         0,
+         0,
+         0,
+         0,
+         kGreen,
+         kRed},
+        {"what lies wholly outside its scroll view is left out",
+         [](Window& w) {
+             SceneObject* view = w.AddClip({960, 540}, {400, 400});
+             w.Add("Card", {-560, -140}, {200, 200}, Solid(kBlue), Color::White(), view);
+             w.Add("Edge", {400, 200}, {200, 200}, Solid(kBlue), Color::White(), view);
+         },
+         {},
+         2,
+         0,
+         0,
+         1,
          0,
          kRed,
          kRed},
@@ -255,6 +356,7 @@ TEST(Renderer, DrawsOnlyWhatCanBeSeen) {
         EXPECT_EQ(stats.drawn, c.drawn);
         EXPECT_EQ(stats.hidden, c.hidden);
         EXPECT_EQ(stats.offScreen, c.offScreen);
+        EXPECT_EQ(stats.clipped, c.clipped);
         EXPECT_EQ(stats.blended, c.blended);
         ExpectColour(w.At({960, 540}), c.centre);
         // Near the top-right corner; with a shake to the right, the top-left one.
@@ -319,6 +421,10 @@ TEST(Renderer, AFrameThatLooksLikeTheLastDrawnOneIsNotDrawnAgain) {
     auto* label =
         w.Add("Label", {960, 900}, {800, 200}, nullptr, {1, 1, 1, 0})->AddComponent<Text>();
     label->SetText("Lion");
+    // A picture larger than the scroll view it is centred in, cut to it.
+    SceneObject* view = w.AddClip({960, 300}, {200, 200});
+    SceneObject* inView = w.Add("InView", {}, {300, 300}, Solid(kGreen), Color::White(), view);
+    inView->rect.anchorMin = inView->rect.anchorMax = {0.5f, 0.5f};
     EXPECT_FALSE(w.Draw({}, true).unchanged);
     EXPECT_TRUE(w.Draw({}, true).unchanged);
     EXPECT_EQ(w.Draw({}, true).drawCalls, 0);
@@ -343,6 +449,12 @@ TEST(Renderer, AFrameThatLooksLikeTheLastDrawnOneIsNotDrawnAgain) {
          {}},
         {"a new text", [&] { label->SetText("Lynx"); }, {}},
         {"a picture hidden", [&] { card->SetActive(false); }, {}},
+        {"a scroll view resized around what it shows",
+         [&] {
+             view->rect.sizeDelta = {250, 250};
+         },
+         {}},
+        {"a scroll view's clip let go", [&] { view->GetComponent<Clip>()->SetEnabled(false); }, {}},
         {"the screen shaken", [] {}, {5, 0}},
     };
     for (const Case& c : cases) {
@@ -353,6 +465,23 @@ TEST(Renderer, AFrameThatLooksLikeTheLastDrawnOneIsNotDrawnAgain) {
     }
     // Asked to draw whatever the frame holds, it does.
     EXPECT_FALSE(w.Draw({5, 0}, false).unchanged);
+}
+
+// A shaken screen moves a scroll view's clip box with what it shows; what
+// it clips shares no draw call with what it does not, even in one colour
+// texture.
+TEST(Renderer, AScrollViewsClipMovesWithTheShakenScreen) {
+    Window w;
+    ASSERT_NE(w.host(), nullptr) << w.error();
+    w.AddFullScreen("Overlay", nullptr, {1, 0, 0, 1});
+    SceneObject* view = w.AddClip({960, 540}, {400, 400});
+    w.Add("Cover", {200, 200}, {1920, 1080}, nullptr, {40 / 255.0f, 200 / 255.0f, 90 / 255.0f, 1},
+          view);
+    EXPECT_EQ(w.Draw({30, 0}).drawCalls, 2);
+    // The view spans 760 to 1160, drawn 30 units to the right.
+    ExpectColour(w.At({775, 540}), kRed);
+    ExpectColour(w.At({1175, 540}), kGreen);
+    ExpectColour(w.At({1205, 540}), kRed);
 }
 
 // The window shows a frame that looks like the last shown one again only when

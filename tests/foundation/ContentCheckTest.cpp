@@ -79,8 +79,8 @@ class ContentCheckTest : public ::testing::Test {
         WriteText("Scenes/Main.json", R"({"objects": [
             {"name": "Sun", "components": [{"type": "Image", "picture": "Images/Menu/Sun"}]},
             {"name": "Music", "components": [{"type": "SoundSource", "clip": "Sounds/Music/Main"}]},
-            {"name": "Catalogue", "components": [{"type": "Search",
-                "AnimalCatalogPath": "Images/Animals/Cartoons/Catalog"}]},
+            {"name": "Catalogue", "components": [{"type": "AnimalSidebar",
+                "pathsSpritesToImport": "Images/Animals/Cartoons/Catalog"}]},
             {"name": "Card", "template": "Templates/Card"}]})");
         WriteText("Templates/Card.json", R"({"name": "Card",
             "components": [{"type": "Image", "picture": "Images/Menu/Card"}]})");
@@ -148,6 +148,45 @@ TEST_F(ContentCheckTest, ReportsEachFlawOnItsOwn) {
          "Templates/Card: picture \"Images/Menu/Card\" missing"},
         {"scene list missing", [&] { Remove("Scenes/Build.json"); },
          "Scenes/Build: the list of scenes is missing"},
+        {"a game's sound missing",
+         [&] {
+             WriteText("Scenes/Build.json", R"({"scenes": ["Scenes/ShadowMatchGame.json"]})");
+             WriteText("Scenes/ShadowMatchGame.json", R"({"objects": []})");
+             for (const char* clip :
+                  {"GoodStep",          "FailStep",        "StartDragging",  "Looser",
+                   "WinGame",           "Winner1",         "GameMatch",      "TalkAmazing",
+                   "TalkExcellent",     "Talkexellent_04", "TalkBravo1",     "Talkgood_04",
+                   "TalkBrilliant1",    "Talkgreat_05",    "TalkWell done",  "TalkWell played 2",
+                   "TalkFantastic",     "TalkIncredible",  "TalkAwesome",    "TalkBravo",
+                   "TalkBrilliant",     "TalkExcellent1",  "TalkFantastic1", "TalkIncredible1",
+                   "TalkAmazing1",      "Girl/TalkYay",    "Girl/TalkSuper", "Girl/TalkWow",
+                   "Girl/TalkGood job", "Girl/TalkHooray"})
+                 Sound(std::string("Sounds/Games/") + clip);
+         },
+         "Sounds/Games/Winner2: game sound missing\n"
+         "Sounds/Games/Girl/TalkClever: game sound missing",
+         2},
+        {"scene list that is no list", [&] { WriteText("Scenes/Build.json", R"({"scenes": 5})"); },
+         "Scenes/Build: no list of scenes (\"scenes\": [paths])"},
+        // Errors the layout loader finds as it builds each scene.
+        {"binding component that is a number",
+         [&] {
+             WriteText("Scenes/Main.json", R"({"objects": [{"name": "Button", "components": [
+                 {"type": "Button", "onClick": [{"target": "Button", "component": 7,
+                                                 "handler": "Press"}]}]}]})");
+         },
+         "Scenes/Main: Button: Button.onClick: a binding needs \"target\", \"component\" and "
+         "\"handler\" texts"},
+        {"template inside itself",
+         [&] {
+             WriteText("Templates/Card.json", R"({"name": "Card",
+                 "children": [{"template": "Templates/Card"}]})");
+         },
+         "Scenes/Main: Card: template: template \"Templates/Card\" is used inside itself; that "
+         "copy is left out"},
+        {"template name that is a number",
+         [&] { WriteText("Templates/Card.json", R"({"name": 12})"); },
+         "Scenes/Main: Card: template: the template's \"name\" is no text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +226,29 @@ TEST_F(ContentCheckTest, ReportsAClipThatCannotBeDecoded) {
         << text;
     EXPECT_NE(text.find("cannot load sound \"Sounds/Music/Main\""), std::string::npos) << text;
     EXPECT_NE(text.find("content check: 2 problems"), std::string::npos) << text;
+}
+
+TEST_F(ContentCheckTest, CountsTheRecipesRealCallsAndPhotographs) {
+    WriteText("Sounds/Animals/Recorded.json", R"({"calls": {"Owl": "birds/owl.ogg",
+                                                            "Lion": "cats/lion.ogg"}})");
+    WriteText("Images/Animals/Photograph/Photographed.json",
+              R"({"photographs": {"Zebra": "equines/zebra.png"}})");
+    Picture("Images/Animals/Photograph/Zebra/Zebra");
+    EXPECT_EQ(Check(), 0) << output.str();
+    EXPECT_EQ(output.str(),
+              "content check: 2 recorded animal calls, 1 real photographs\n"
+              "content check: no problems\n");
+
+    // A listed animal must have what the list says it has.
+    Remove("Sounds/Animals/Owl");
+    Remove("Images/Animals/Photograph/Zebra");
+    EXPECT_EQ(Check(), 1);
+    const std::string text = output.str();
+    for (const char* line :
+         {"Sounds/Animals/Recorded: lists Owl, but Sounds/Animals/Owl/Sound-Owl is missing",
+          "Images/Animals/Photograph/Photographed: lists Zebra, but "
+          "Images/Animals/Photograph/Zebra/Zebra is missing"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 }  // namespace

@@ -3,13 +3,19 @@
 
     make-sounds.py CONTENT_ROOT [--animals FILE] [--jobs N] [--force]
 
-Spoken clips come from espeak-ng, effects and animal calls from sox's
-synthesiser, the music loops from the small synthesiser below; sox trims,
-normalises and encodes everything as mono Ogg Vorbis. The result depends
-only on this folder, the animal list and the two tools' versions: sox runs
-with -R (repeatable noise and stream numbers) and espeak-ng has no
-randomness. A stamp with the hash of all of those skips the work when
-nothing changed. The pack is built beside the old one and swapped in whole.
+The narrator speaks with the voice chosen in voices.py, the characters of
+the games with espeak-ng; an animal covered by the stamp collection
+(../stamps.json) plays its recorded call, every other one a sound
+synthesised by sox from the review list below; effects come from sox's
+synthesiser and the music loops from the small synthesiser below. sox trims
+and encodes everything as mono Ogg Vorbis, speech and animal sounds at one
+loudness (measured by ffmpeg's EBU R128 meter). The result depends only on
+this folder, the animal list, the stamp table and its recordings and the
+tools' versions: sox runs with -R (repeatable noise and stream numbers) and
+the speech engines have no randomness. A stamp with the hash of all of
+those skips the work when nothing changed. The pack is built beside the old
+one and swapped in whole; Sounds/Animals/Recorded.json lists the animals
+whose sound is a recording, and from which stamp.
 """
 
 import argparse
@@ -18,6 +24,7 @@ import json
 import math
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -29,46 +36,27 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import recipe  # noqa: E402  (tools/content/recipe.py)
+import voices  # noqa: E402  (beside this file)
 
 HERE = Path(__file__).resolve().parent
 TOP = HERE.parent.parent.parent
 # The picture recipe names the feed game's foods and the benefit game's
 # products; their spoken clips take the same names from it.
 PICTURES = HERE.parent / "pictures.json"
+STAMPS = HERE.parent / "stamps.json"
 RATE = 22050
 QUALITY = "1"  # Vorbis quality: small files, clear enough for speech
+# Integrated loudness (LUFS) of every spoken clip and every animal sound, so
+# that a name and the call after it sound equally loud.
+LOUDNESS = -18.0
+CALL_SECONDS = 3.0  # the longest recorded call; a longer recording fades out
 
-# espeak-ng voices: (voice, pitch 0-99, words per minute, extra SSML prosody).
+# The characters' espeak-ng voices: (voice, pitch 0-99, words per minute,
+# extra SSML prosody). The narrator is voices.NARRATOR.
 VOICES = {
-    "narrator": ("en-us+f3", 62, 130, None),
     "cheer": ("en-us+f2", 72, 150, 'pitch="+15%" range="x-high"'),
     "girl": ("en-us+f4", 85, 145, 'range="x-high"'),
     "critter": ("en-us+m3", 80, 140, 'range="x-high"'),
-    "playful": ("en-us+f2", 78, 145, 'pitch="+25%" range="x-high"'),
-}
-
-# The call synthesised under each animal's word: the category's kind unless
-# the animal is listed below.
-CATEGORY_CALLS = {
-    "PetHouse": "squeak",
-    "PetFarm": "moo",
-    "Wild": "hoot",
-    "WildPredators": "growl",
-    "Sea": "bubble",
-    "Birds": "chirp",
-    "Insects": "buzz",
-}
-ANIMAL_CALLS = {
-    "Owl": "hoot", "Pigeon": "hoot", "Dove": "hoot", "Duck": "quack", "Goose": "quack",
-    "Penguin": "quack", "Chicken": "quack", "Rooster": "quack", "Turkey": "quack",
-    "Snake": "hiss", "Frog": "croak", "Elephant": "trumpet", "Lion": "roar", "Tiger": "roar",
-    "Bear": "roar", "Sheep": "bleat", "Goat": "bleat", "Deer": "bleat", "Antelope": "bleat",
-    "Horse": "neigh", "Donkey": "neigh", "Zebra": "neigh", "Dog": "bark", "DogFarm": "bark",
-    "Fox": "bark", "Wolf": "howl", "Whale": "howl", "Cat": "meow", "CatFarm": "meow",
-    "Mouse": "squeak", "Hamster": "squeak", "Bat": "squeak", "Dolphin": "chirp",
-    "Cheetah": "chirp", "Chick": "chirp", "Bird": "chirp", "Fish": "bubble", "Pig": "grunt",
-    "Hippopotamus": "grunt", "Rhino": "grunt", "Rabbit": "thump", "Kangaroo": "thump",
-    "Ostrich": "thump", "Woodpecker": "tap",
 }
 
 
@@ -98,20 +86,51 @@ def synth(out, length, *generator_and_effects):
     sox("-n", "-r", RATE, "-c", 1, "-b", 16, out, "synth", length, *generator_and_effects)
 
 
-def encode(source, out, trim):
-    """Mono Ogg at RATE, peak at -3 dB; speech also loses its rumble and silent ends.
+def length_of(wav):
+    return float(subprocess.run(["soxi", "-D", wav], capture_output=True, text=True,
+                                check=True).stdout)
+
+
+def loudness(wav, tmp):
+    """The integrated loudness of a clip in LUFS. The meter needs 0.4 s blocks,
+    so it hears the clip three times over (which leaves the loudness as it is)."""
+    looped = tmp / "measured.wav"
+    sox(wav, looped, "repeat", 2)
+    report = subprocess.run(["ffmpeg", "-nostdin", "-nostats", "-hide_banner", "-i", looped,
+                             "-af", "ebur128", "-f", "null", "-"], capture_output=True,
+                            text=True, check=True).stderr
+    found = re.findall(r"I:\s+(-?[\d.]+) LUFS", report)
+    if not found:
+        raise RuntimeError(f"ffmpeg measured no loudness of {wav}")
+    return float(found[-1])
+
+
+def encode(source, out, tmp, trim=False, level=False):
+    """Mono Ogg at RATE. Speech (`trim`) loses its rumble and silent ends;
+    speech and animal sounds (`level`) are brought to LOUDNESS, a limiter
+    keeping their peaks below full scale; everything else peaks at -3 dB.
 
     Loops are left unfiltered: a filter's start-up would mark the seam."""
     effects = []
     if trim:
         effects += ["highpass", "60", "silence", "1", "0.01", "0.3%", "reverse",
                     "silence", "1", "0.01", "0.3%", "fade", "q", "0.02", "reverse", "fade", "q", "0.005"]
-    effects += ["norm", "-3"]
+    if level:
+        shaped = tmp / "shaped.wav"
+        sox(source, "-r", RATE, "-c", 1, "-b", 16, shaped, *effects, "norm", -6)
+        gain = LOUDNESS - loudness(shaped, tmp)
+        # A raise that would clip goes through vol's peak limiter.
+        source, effects = shaped, ["vol", f"{gain:.2f}", "dB", *(["0.05"] if gain > 0 else [])]
+    else:
+        effects += ["norm", "-3"]
     out.parent.mkdir(parents=True, exist_ok=True)
     sox(source, "-r", RATE, "-c", 1, "-C", QUALITY, out, *effects)
 
 
 def speak(text, voice, out):
+    if voice == "narrator":
+        voices.speak(voices.NARRATOR, text, out)
+        return
     name, pitch, rate, prosody = VOICES[voice]
     args = ["espeak-ng", "-v", name, "-p", pitch, "-s", rate, "-w", out]
     if prosody:
@@ -122,110 +141,232 @@ def speak(text, voice, out):
 
 
 # --- animal calls -------------------------------------------------------
+#
+# An animal the stamp collection covers plays its recorded call (stamps.json).
+# Every other one gets a synthesised sound from the review list below: what
+# the animal sounds like, or, for an animal that makes no sound of its own, a
+# soft effect of what it does (bubbles, a flutter, a twinkle) that does not
+# pretend to be a voice. Each kind is a few parts, (start s, length s, sox
+# synth generator and effects), mixed together.
+
+SYNTHESISED = {
+    # Animals with a voice (or a sound they are known by).
+    "Hamster": "squeak", "Bat": "bat squeak", "Chick": "cheep", "Raccoon": "chitter",
+    "Beaver": "tail slap", "Rhino": "snort", "Hedgehog": "huff", "Antelope": "bleat",
+    "Panda": "soft bleat", "Monkey": "ooh-aah", "Kangaroo": "hops", "Giraffe": "hum",
+    "Hyena": "laugh", "Cheetah": "chirp", "Crocodile": "growl and snap", "Wolf": "howl",
+    "Snake": "hiss", "Pigeon": "roll coo", "Dove": "soft coo", "Parrot": "squawk",
+    "Peacock": "may-awe", "Ostrich": "boom", "Stork": "bill clatter", "Pelican": "bill clap",
+    "Swallow": "twitter", "Woodpecker": "drum", "Hoopoe": "oop-oop", "Eagle": "screech",
+    "Canary": "trill", "Fly": "buzz",
+    # Animals that make no sound: a soft, friendly effect.
+    "Fish": "bubbles", "FishSea": "bubbles", "Octopus": "bubbles", "Seahorse": "clicks",
+    "Lobster": "claw clicks", "Crab": "snips", "Shark": "swish", "Squid": "double swish",
+    "TurtleSea": "slow swish", "Jellyfish": "bloop", "Starfish": "twinkle", "Oyster": "clack",
+    "Turtle": "munch", "Worm": "nibble", "Snail": "slide", "Spider": "tiptoe", "Ant": "tiptoe",
+    "Dragonfly": "whirr", "Butterfly": "flutter", "Ladybug": "tiny twinkle", "Mole": "dig",
+}
 
 
-def call(kind, v, out, tmp):
-    """Writes an animal-like call of `kind` to `out`; v in [0, 1) varies it."""
+def fade(length, attack, release):
+    """A smooth start and end; the end never reaches back into the start."""
+    return ["fade", "q", attack, length, f"{min(release, length - attack):.4f}"]
+
+
+def tone(length, wave, f0, f1=None, *effects, attack=0.01, release=None):
+    """A synth generator with a pitch glide (f0 to f1) and a smooth start and end."""
+    sweep = f"{f0:.0f}" if f1 is None else f"{f0:.0f}-{f1:.0f}"
+    return [wave, sweep, *effects, *fade(length, attack, length * 0.4 if release is None else release)]
+
+
+def noise(length, colour, *effects, attack=0.002, release=None):
+    return [colour, *effects, *fade(length, attack, length * 0.7 if release is None else release)]
+
+
+def pulses(count, every, length, parts):
+    """`count` parts `every` s apart: one part, or parts(i) for the i-th."""
+    return [(i * every, length, parts(i) if callable(parts) else parts) for i in range(count)]
+
+
+def synthesised_parts(kind, v, rng):
+    """The parts of one kind of sound; v in [0, 1) and rng vary it per animal."""
+    if kind in ("squeak", "bat squeak"):
+        f = (1800 if kind == "squeak" else 3600) + 500 * v
+        n, every = (3, 0.16) if kind == "squeak" else (5, 0.09)
+        return pulses(n, every, 0.07, tone(0.07, "sine", f, f * 1.35, attack=0.005))
+    if kind == "cheep":
+        f = 4000 + 400 * v
+        return pulses(4, 0.2, 0.1, tone(0.1, "sine", f, f * 0.72, attack=0.01))
+    if kind == "chitter":
+        return [(0.3 * b + i * 0.032, 0.022, tone(0.022, "sawtooth", 1000 + 150 * v, 1250,
+                                                   "bandpass", 1600, 900, attack=0.003))
+                for b in range(3) for i in range(8)]
+    if kind == "tail slap":
+        return [(0, 0.09, noise(0.09, "whitenoise", "lowpass", 2200)),
+                (0.03, 0.7, noise(0.7, "pinknoise", "highpass", 1200, "lowpass", 6000,
+                                  attack=0.05))]
+    if kind == "snort":
+        return pulses(2, 0.55, 0.35, noise(0.35, "brownnoise", "bandpass", 500, 400,
+                                           "tremolo", 28, 60, attack=0.03))
+    if kind == "huff":
+        return [(0.1 * i + (0.45 if i > 3 else 0), 0.06,
+                 noise(0.06, "pinknoise", "bandpass", 2800, 1500)) for i in range(7)]
+    if kind in ("bleat", "soft bleat"):
+        f = (520 if kind == "bleat" else 680) + 80 * v
+        return pulses(2 if kind == "bleat" else 3, 0.45, 0.35,
+                      tone(0.35, "sawtooth", f, f * 0.92, "lowpass", 1800, "tremolo", 11, 55))
+    if kind == "ooh-aah":
+        return [(0, 0.25, tone(0.25, "sawtooth", 380, 560, "lowpass", 700)),
+                (0.32, 0.25, tone(0.25, "sawtooth", 420, 620, "lowpass", 800)),
+                (0.66, 0.45, tone(0.45, "sawtooth", 760, 520, "lowpass", 2200))]
+    if kind == "hops":
+        return pulses(3, 0.38, 0.2, tone(0.2, "sine", 110, 40, attack=0.002))
+    if kind == "hum":
+        return [(0, 1.3, tone(1.3, "sine", 92 + 10 * v, None, "tremolo", 3.5, 35, attack=0.25)),
+                (0, 1.3, tone(1.3, "sine", 184 + 20 * v, None, "vol", 0.4, attack=0.25))]
+    if kind == "laugh":
+        return pulses(7, 0.13, 0.09, lambda i: tone(0.09, "sawtooth", 850 + 60 * i, 1150 + 60 * i,
+                                                    "lowpass", 2600, attack=0.008))
     if kind == "chirp":
-        f = 2000 + 1500 * v
-        synth(out, 0.07, "sine", f"{f:.0f}-{f * 1.5:.0f}", "fade", "q", 0.005, 0.07, 0.03,
-              "pad", 0, 0.05, "repeat", 1 + int(v * 3), "vol", 0.6)
-    elif kind == "hoot":
-        f = 330 + 160 * v
-        synth(out, 0.35, "sine", f"{f:.0f}-{f * 0.85:.0f}", "fade", "h", 0.05, 0.35, 0.15,
-              "pad", 0, 0.1, "repeat", 1)
-    elif kind == "quack":
-        f = 230 + 120 * v
-        synth(out, 0.16, "sawtooth", f"{f:.0f}-{f * 0.8:.0f}", "lowpass", 1400, "fade", "q",
-              0.01, 0.16, 0.05, "pad", 0, 0.07, "repeat", 1)
-    elif kind == "bark":
-        f = 300 + 150 * v
-        synth(out, 0.14, "sawtooth", f"{f * 1.3:.0f}-{f:.0f}", "brownnoise", "mix",
-              "lowpass", 1200, "fade", "q", 0.005, 0.14, 0.08, "pad", 0, 0.12, "repeat", 1)
-    elif kind == "growl":
-        f = 60 + 40 * v
-        synth(out, 0.9, "sawtooth", f"{f:.0f}", "brownnoise", "mix", "tremolo", 25, 70,
-              "lowpass", 700, "overdrive", 8, "fade", "h", 0.1, 0.9, 0.3, "vol", 0.7)
-    elif kind == "roar":
-        f = 90 + 40 * v
-        synth(out, 1.0, "sawtooth", f"{f:.0f}-{f * 0.7:.0f}", "brownnoise", "mix", "tremolo",
-              18, 60, "lowpass", 900, "overdrive", 15, "fade", "h", 0.15, 1.0, 0.4, "vol", 0.7)
-    elif kind == "buzz":
-        f = 170 + 220 * v
-        synth(out, 1.0, "square", f"{f:.0f}-{f * 1.1:.0f}", "tremolo", 30, 50, "lowpass", 2500,
-              "fade", "h", 0.1, 1.0, 0.2, "vol", 0.4)
-    elif kind == "bubble":
-        rng = random.Random(v)
-        parts = []
-        for i in range(5):
+        return pulses(3, 0.28, 0.13, tone(0.13, "sawtooth", 1500 + 200 * v, 2300, "lowpass", 3200))
+    if kind == "growl and snap":
+        return [(0, 0.7, tone(0.7, "sawtooth", 55, 48, "tremolo", 22, 70, "lowpass", 450,
+                              "overdrive", 6, attack=0.15)),
+                (0.8, 0.05, noise(0.05, "whitenoise", "lowpass", 3500, attack=0.001))]
+    if kind == "howl":
+        f = 380 + 60 * v
+        # The rise and the long fall overlap by 0.06 s, crossfading.
+        return [(0, 0.56, tone(0.56, "sine", f, f * 1.7, attack=0.2, release=0.06)),
+                (0.5, 1.0, tone(1.0, "sine", f * 1.7, f * 1.25, "tremolo", 5, 15, attack=0.06,
+                                release=0.5))]
+    if kind == "hiss":
+        return [(0, 1.1, noise(1.1, "whitenoise", "highpass", 3500, attack=0.25, release=0.45))]
+    if kind in ("roll coo", "soft coo"):
+        if kind == "roll coo":
+            return pulses(3, 0.38, 0.3, tone(0.3, "sine", 330, 290, "tremolo", 22, 45,
+                                             attack=0.06))
+        return [(s, d, tone(d, "sine", f, f * 0.95, attack=0.08))
+                for s, d, f in ((0, 0.3, 400), (0.36, 0.55, 470), (0.98, 0.3, 400),
+                                (1.34, 0.3, 390))]
+    if kind == "squawk":
+        return pulses(2, 0.35, 0.25, ["sawtooth", f"{1150 + 100 * v:.0f}-800", "whitenoise",
+                                      "mix", "bandpass", 1600, 1000, "overdrive", 10,
+                                      "fade", "q", 0.01, 0.25, 0.08])
+    if kind == "may-awe":
+        return [(0, 0.28, tone(0.28, "sawtooth", 720, 940, "bandpass", 1300, 900, "overdrive", 8)),
+                (0.3, 0.5, tone(0.5, "sawtooth", 940, 620, "bandpass", 1200, 900, "overdrive", 8))]
+    if kind == "boom":
+        return pulses(2, 0.7, 0.55, tone(0.55, "sine", 75, 55, attack=0.08))
+    if kind in ("bill clatter", "bill clap"):
+        n, every, band = (16, 0.05, 2200) if kind == "bill clatter" else (3, 0.22, 900)
+        return pulses(n, every, 0.02, noise(0.02, "pinknoise", "bandpass", band, band / 3))
+    if kind == "twitter":
+        parts, t = [], 0.0
+        for _ in range(9):
+            d = rng.uniform(0.04, 0.08)
+            f = rng.uniform(3300, 4300)
+            parts.append((t, d, tone(d, "sine", f, f * rng.choice([0.8, 1.25]), attack=0.005)))
+            t += d + rng.uniform(0.02, 0.07)
+        return parts
+    if kind == "drum":
+        return pulses(14, 0.055, 0.02, lambda i: noise(0.02, "pinknoise", "bandpass", 1300, 500,
+                                                       "vol", 1 - i * 0.04))
+    if kind == "oop-oop":
+        return pulses(3, 0.3, 0.13, tone(0.13, "sine", 440 + 30 * v, 400, attack=0.03))
+    if kind == "screech":
+        return [(0, 0.8, ["sawtooth", "2600-1800", "whitenoise", "mix", "bandpass", 2400, 1400,
+                          "tremolo", 28, 40, "fade", "q", 0.03, 0.8, 0.3])]
+    if kind == "trill":
+        parts = [(i * 0.045, 0.04, tone(0.04, "sine", 2600 if i % 2 else 3300, None,
+                                        attack=0.004)) for i in range(12)]
+        return parts + [(0.6, 0.3, tone(0.3, "sine", 2400, 4200, attack=0.01))]
+    if kind == "buzz":
+        f = 190 + 40 * v
+        return [(0, 1.0, tone(1.0, "square", f, f * 1.15, "tremolo", 31, 45, "lowpass", 2500,
+                              attack=0.1, release=0.25))]
+    # The soft effects of the animals that make no sound.
+    if kind == "bubbles":
+        parts, t = [], 0.0
+        for _ in range(5 + int(v * 3)):
             f = rng.uniform(350, 900)
-            part = tmp / f"bubble{i}.wav"
-            synth(part, 0.06, "sine", f"{f:.0f}-{f * 2.2:.0f}", "fade", "q", 0.005, 0.06, 0.03,
-                  "pad", 0, f"{rng.uniform(0.03, 0.12):.3f}")
-            parts.append(part)
-        sox(*parts, out)
-    elif kind == "squeak":
-        f = 900 + 400 * v
-        synth(out, 0.12, "sine", f"{f:.0f}-{f * 1.4:.0f}", "fade", "q", 0.01, 0.12, 0.05,
-              "pad", 0, 0.08, "repeat", 1, "vol", 0.7)
-    elif kind == "moo":
-        f = 105 + 40 * v
-        synth(out, 0.9, "sawtooth", f"{f:.0f}-{f * 0.8:.0f}", "lowpass", 700, "tremolo", 5, 15,
-              "fade", "h", 0.15, 0.9, 0.3)
-    elif kind == "bleat":
-        f = 280 + 120 * v
-        synth(out, 0.7, "sawtooth", f"{f:.0f}", "lowpass", 1500, "tremolo", 9, 60,
-              "fade", "h", 0.05, 0.7, 0.2)
-    elif kind == "neigh":
-        f = 420 + 150 * v
-        synth(out, 0.9, "sawtooth", f"{f * 1.5:.0f}-{f:.0f}", "tremolo", 12, 40, "lowpass", 2000,
-              "fade", "h", 0.05, 0.9, 0.3, "vol", 0.6)
-    elif kind == "howl":
-        f = 380 + 150 * v
-        synth(out, 1.1, "sine", f"{f:.0f}-{f * 1.5:.0f}", "tremolo", 6, 20, "fade", "h", 0.3,
-              1.1, 0.4)
-    elif kind == "meow":
-        f = 600 + 200 * v
-        synth(tmp / "up.wav", 0.25, "sawtooth", f"{f:.0f}-{f * 1.4:.0f}", "lowpass", 1800,
-              "fade", "q", 0.03, 0.25, 0)
-        synth(tmp / "down.wav", 0.4, "sawtooth", f"{f * 1.4:.0f}-{f * 0.8:.0f}", "lowpass", 1800,
-              "fade", "q", 0, 0.4, 0.2)
-        sox(tmp / "up.wav", tmp / "down.wav", out, "vol", 0.6)
-    elif kind == "grunt":
-        f = 70 + 40 * v
-        synth(out, 0.2, "sawtooth", f"{f * 1.2:.0f}-{f:.0f}", "brownnoise", "mix", "lowpass", 800,
-              "fade", "q", 0.01, 0.2, 0.1, "pad", 0, 0.1, "repeat", 1)
-    elif kind == "thump":
-        f = 70 + 30 * v
-        synth(out, 0.15, "sine", f"{f * 1.5:.0f}-{f * 0.6:.0f}", "fade", "q", 0.002, 0.15, 0.12,
-              "pad", 0, 0.15, "repeat", 1)
-    elif kind == "tap":
-        synth(out, 0.03, "pinknoise", "bandpass", 1500 + 1000 * v, 600, "fade", "q", 0.001, 0.03,
-              0.025, "pad", 0, 0.07, "repeat", 4)
-    elif kind == "hiss":
-        synth(out, 0.9, "whitenoise", "highpass", 3000, "fade", "h", 0.2, 0.9, 0.3, "vol", 0.4)
-    elif kind == "croak":
-        f = 90 + 40 * v
-        synth(out, 0.12, "square", f"{f:.0f}", "lowpass", 600, "tremolo", 40, 90, "pad", 0, 0.1,
-              "repeat", 2)
-    elif kind == "trumpet":
-        f = 350 + 100 * v
-        synth(out, 0.8, "sawtooth", f"{f:.0f}-{f * 1.3:.0f}", "lowpass", 2500, "tremolo", 7, 20,
-              "overdrive", 10, "fade", "h", 0.1, 0.8, 0.3, "vol", 0.6)
+            parts.append((t, 0.06, tone(0.06, "sine", f, f * 2.2, attack=0.005)))
+            t += 0.06 + rng.uniform(0.03, 0.14)
+        return parts
+    if kind in ("clicks", "claw clicks", "snips"):
+        if kind == "snips":
+            pairs = [(s + d, 0.012) for s in (0, 0.4) for d in (0, 0.06)]
+        elif kind == "claw clicks":
+            pairs = [(s + d, 0.015) for s in (0, 0.45) for d in (0, 0.11)]
+        else:
+            pairs = [(i * 0.25, 0.01) for i in range(4)]
+        band = 5000 if kind == "snips" else 3500
+        return [(s, d, noise(d, "whitenoise", "bandpass", band, band / 3)) for s, d in pairs]
+    if kind in ("swish", "double swish", "slow swish"):
+        d = {"swish": 0.6, "double swish": 0.35, "slow swish": 1.0}[kind]
+        n = 2 if kind == "double swish" else 1
+        return pulses(n, d + 0.1, d, noise(d, "pinknoise", "lowpass", 900, "highpass", 150,
+                                           attack=d * 0.4, release=d * 0.5))
+    if kind == "bloop":
+        return [(0, 0.22, tone(0.22, "sine", 280, 620, attack=0.02)),
+                (0.35, 0.22, tone(0.22, "sine", 220, 480, attack=0.02))]
+    if kind in ("twinkle", "tiny twinkle"):
+        notes_hz = (hz("E7"), hz("C7"), hz("A6"), hz("G6")) if kind == "twinkle" else (
+            hz("C7"), hz("G7"))
+        return [(i * 0.14, 0.5, tone(0.5, "sine", f, None, attack=0.004, release=0.45))
+                for i, f in enumerate(notes_hz)]
+    if kind == "clack":
+        return [(0, 0.04, noise(0.04, "pinknoise", "bandpass", 650, 300)),
+                (0.25, 0.06, tone(0.06, "sine", 500, 1100, attack=0.005))]
+    if kind in ("munch", "nibble"):
+        n, every, band = (4, 0.2, 1800) if kind == "munch" else (6, 0.11, 3000)
+        return pulses(n, every, 0.06, noise(0.06, "brownnoise", "bandpass", band, band / 2))
+    if kind == "slide":
+        return [(0, 0.8, tone(0.8, "sine", 200, 340, "tremolo", 9, 30, attack=0.2)),
+                (0, 0.8, noise(0.8, "pinknoise", "lowpass", 700, "vol", 0.3, attack=0.3))]
+    if kind == "tiptoe":
+        return pulses(6, 0.09 if v < 0.5 else 0.07, 0.03,
+                      tone(0.03, "sine", 1700 + 600 * v, 1500 + 600 * v, attack=0.002))
+    if kind == "whirr":
+        return [(0, 1.0, noise(1.0, "pinknoise", "lowpass", 1600, "tremolo", 38, 80,
+                               attack=0.2, release=0.3))]
+    if kind == "flutter":
+        return pulses(6, 0.13, 0.07, lambda i: noise(0.07, "pinknoise", "lowpass", 1000, "vol",
+                                                     1 - i * 0.1, attack=0.02))
+    if kind == "dig":
+        return [(t, 0.08, noise(0.08, "brownnoise", "lowpass", 1400))
+                for t in (0, 0.13, 0.24, 0.41, 0.52, 0.66)]
+    raise ValueError(f"unknown sound kind {kind}")
+
+
+def mix(parts, out, tmp):
+    """Synthesises each (start, seconds, generator) part and mixes them."""
+    files = []
+    for i, (start, seconds, generator) in enumerate(parts):
+        part = tmp / f"part{i}.wav"
+        synth(part, f"{seconds:.4f}", *generator, "pad", f"{start:.4f}")
+        files.append(part)
+    if len(files) == 1:
+        shutil.copy(files[0], out)
     else:
-        raise ValueError(f"unknown call kind {kind}")
+        sox("-m", *files, out)
 
 
-def make_animal_sound(key, category, word, out, tmp):
-    """The call, and the playful word starting 0.45 s into it, about 1-2 s together."""
-    kind = ANIMAL_CALLS.get(key, CATEGORY_CALLS.get(category, "squeak"))
-    call(kind, fraction(key), tmp / "call.wav", tmp)
-    speak(word, "playful", tmp / "word.wav")
-    sox(tmp / "word.wav", tmp / "word-trim.wav", "silence", "1", "0.01", "0.3%", "reverse",
-        "silence", "1", "0.01", "0.3%", "reverse", "norm", "-1", "pad", 0.45)
-    sox("-m", "-v", 0.55, tmp / "call.wav", "-v", 1, tmp / "word-trim.wav", tmp / "mix.wav",
-        "trim", 0, 2.2, "reverse", "fade", "q", 0.1, "reverse")
-    encode(tmp / "mix.wav", out, trim=True)
+def make_synthesised_sound(key, out, tmp):
+    kind = SYNTHESISED[key]
+    mix(synthesised_parts(kind, fraction(key), random.Random(key)), tmp / "call.wav", tmp)
+    encode(tmp / "call.wav", out, tmp, level=True)
+
+
+def make_recorded_sound(clip, out, tmp):
+    """The stamp's recording, mono, without its silent ends, at most CALL_SECONDS
+    (a longer one fades out), as loud as the spoken names."""
+    sox(clip, "-r", RATE, "-c", 1, tmp / "call.wav", "highpass", 40, "norm", -1, "silence", 1,
+        0.02, "1%", "reverse", "silence", 1, 0.02, "1%", "reverse")
+    if length_of(tmp / "call.wav") > CALL_SECONDS:
+        sox(tmp / "call.wav", tmp / "cut.wav", "trim", 0, CALL_SECONDS, "fade", "q", 0.005, "-0",
+            0.35)
+        shutil.move(tmp / "cut.wav", tmp / "call.wav")
+    encode(tmp / "call.wav", out, tmp, level=True)
 
 
 # --- effects --------------------------------------------------------------
@@ -303,7 +444,7 @@ def make_effect(name, out, tmp):
         sox("-m", tmp / "slide.wav", tmp / "word-pad.wav", raw)
     else:
         raise ValueError(f"unknown effect {name}")
-    encode(raw, out, trim=False)
+    encode(raw, out, tmp)
 
 
 EFFECTS = {
@@ -382,16 +523,44 @@ def make_music(seed, out):
 
 
 def load_animals(path, lines):
-    """(key, display name, category, playful word) for every animal of the list."""
-    animals = []
-    for entry in json.loads(path.read_text())["animals"]:
-        key, word = entry["name"], entry["sound"]
-        # A sound word with hyphens is one call ("hee-haw"); a plain one is said twice.
-        text = lines["respell"].get(word) or (
-            word.replace("-", " ") if "-" in word else f"{word} {word}")
-        animals.append((key, lines["display"].get(key, key), entry["category"],
-                        text[0].upper() + text[1:] + "!"))
-    return animals
+    """(key, display name) for every animal of the list."""
+    return [(entry["name"], lines["display"].get(entry["name"], entry["name"]))
+            for entry in json.loads(path.read_text())["animals"]]
+
+
+def load_recorded_calls(animals):
+    """{animal: stamp recording} from the stamp table; every animal of the list
+    has either a recording or a synthesised sound, never both."""
+    table = json.loads(STAMPS.read_text())
+    folder = Path(table["folder"])
+    keys = {key for key, _ in animals}
+    calls = {}
+    for key, entry in table["stamps"].items():
+        if key not in keys:
+            raise RuntimeError(f"{STAMPS.name} maps {key}, which is not in the animal list")
+        if "call" in entry:
+            if not (folder / entry["call"]).is_file():
+                raise RuntimeError(f"{folder / entry['call']} is missing "
+                                   "(tools/install-packages.sh installs tuxpaint-stamps-default)")
+            calls[key] = folder / entry["call"]
+    if keys and (both := sorted(calls.keys() & SYNTHESISED.keys())):
+        raise RuntimeError(f"recorded and in the synthesised list: {', '.join(both)}")
+    if keys and (neither := sorted(keys - calls.keys() - SYNTHESISED.keys())):
+        raise RuntimeError(f"neither recorded nor in the synthesised list: {', '.join(neither)}")
+    return calls
+
+
+def write_manifest(sounds, calls):
+    """Sounds/Animals/Recorded.json: which animal sounds are recordings, and whose."""
+    folder = Path(json.loads(STAMPS.read_text())["folder"])
+    manifest = {
+        "about": "The animal sounds that are real recordings, by animal, from Debian's "
+                 "tuxpaint-stamps-default (GPL-2 or later; see README.md). All other animal "
+                 "sounds are synthesised.",
+        "calls": {key: str(clip.relative_to(folder)) for key, clip in sorted(calls.items())},
+    }
+    (sounds / "Animals").mkdir(parents=True, exist_ok=True)
+    (sounds / "Animals" / "Recorded.json").write_text(json.dumps(manifest, indent=1) + "\n")
 
 
 def game_words(lines):
@@ -405,7 +574,7 @@ def game_words(lines):
     return sorted(pictures["foods"]), list(zip(products, results))
 
 
-def jobs(lines, animals):
+def jobs(lines, animals, calls):
     """Every clip: (content path without extension, maker(out, tmp))."""
     out = []
     foods, benefits = game_words(lines)
@@ -413,13 +582,16 @@ def jobs(lines, animals):
     def spoken(path, text, voice="narrator"):
         def make(o, tmp):
             speak(text, voice, tmp / "speech.wav")
-            encode(tmp / "speech.wav", o, trim=True)
+            encode(tmp / "speech.wav", o, tmp, trim=True, level=True)
         out.append((path, make))
 
-    for key, display, category, word in animals:
+    for key, display in animals:
         spoken(f"Sounds/Human/AnimalNames/{key}", display)
-        out.append((f"Sounds/Animals/{key}/Sound-{key}",
-                    lambda o, tmp, k=key, c=category, w=word: make_animal_sound(k, c, w, o, tmp)))
+        if key in calls:
+            make = lambda o, tmp, c=calls[key]: make_recorded_sound(c, o, tmp)  # noqa: E731
+        else:
+            make = lambda o, tmp, k=key: make_synthesised_sound(k, o, tmp)  # noqa: E731
+        out.append((f"Sounds/Animals/{key}/Sound-{key}", make))
     # Single capitals list in alphabet order; zero-padded numbers in number order.
     for i in range(26):
         letter = chr(ord("A") + i)
@@ -443,23 +615,27 @@ def jobs(lines, animals):
             # The synthesiser is pure Python: run it in its own process so
             # the loops are made in parallel.
             run(sys.executable, __file__, "--music", seed, tmp / "music.wav")
-            encode(tmp / "music.wav", o, trim=False)
+            encode(tmp / "music.wav", o, tmp)
         out.append((path, music))
     return out
 
 
-def tool_version(tool):
+def tool_version(tool, flag="--version"):
     try:
-        return subprocess.run([tool, "--version"], capture_output=True, text=True).stdout
+        return subprocess.run([tool, flag], capture_output=True, text=True).stdout
     except FileNotFoundError:
         sys.exit(f"make-sounds: {tool} is missing (tools/install-packages.sh installs it)")
 
 
-def recipe_hash(animals_file):
+def recipe_hash(animals_file, calls):
+    """Covers every input: this folder, the recipes it reads, the recordings
+    it plays and the versions of the tools and the voice."""
     parts = [p.read_bytes() for p in sorted(HERE.iterdir()) if p.is_file()]
-    parts.append(PICTURES.read_bytes())
+    parts += [PICTURES.read_bytes(), STAMPS.read_bytes()]
     parts.append(animals_file.read_bytes() if animals_file.is_file() else b"no animals")
-    parts += [tool_version("espeak-ng"), tool_version("sox")]
+    parts += [clip.read_bytes() for _, clip in sorted(calls.items())]
+    parts += [tool_version("espeak-ng"), tool_version("sox"), tool_version("ffmpeg", "-version"),
+              voices.version(voices.NARRATOR)]
     return sha(*parts)
 
 
@@ -477,19 +653,19 @@ def main():
     if not args.root:
         parser.error("the content root is missing")
 
-    sounds = args.root / "Sounds"
-    digest = recipe_hash(args.animals)
-    if not args.force and recipe.is_current(sounds, digest):
-        print("sounds: up to date")
-        return
-
     lines = json.loads((HERE / "lines.json").read_text())
     animals = []
     if args.animals.is_file():
         animals = load_animals(args.animals, lines)
     else:
         print(f"sounds: no {args.animals}; animal names and sounds are left out", file=sys.stderr)
-    todo = jobs(lines, animals)
+    calls = load_recorded_calls(animals)
+    sounds = args.root / "Sounds"
+    digest = recipe_hash(args.animals, calls)
+    if not args.force and recipe.is_current(sounds, digest):
+        print("sounds: up to date")
+        return
+    todo = jobs(lines, animals, calls)
 
     args.root.mkdir(parents=True, exist_ok=True)
     staging = Path(tempfile.mkdtemp(prefix=".Sounds-", dir=args.root))
@@ -500,15 +676,18 @@ def main():
                 try:
                     make(staging / (path + ".ogg"), Path(tmp))
                 except subprocess.CalledProcessError as e:
-                    raise RuntimeError(f"{path}: {' '.join(map(str, e.cmd))}\n"
-                                       f"{e.stderr.decode(errors='replace')}") from None
+                    error = e.stderr if isinstance(e.stderr, str) else (e.stderr or b"").decode(
+                        errors="replace")
+                    raise RuntimeError(f"{path}: {' '.join(map(str, e.cmd))}\n{error}") from None
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             list(pool.map(one, todo))
+        write_manifest(staging / "Sounds", calls)
         recipe.replace_folder(sounds, staging / "Sounds", digest)
     finally:
         shutil.rmtree(staging, ignore_errors=True)
     size = sum(f.stat().st_size for f in sounds.rglob("*.ogg"))
-    print(f"sounds: {len(todo)} clips, {size / 1e6:.1f} MB in {sounds}")
+    print(f"sounds: {len(todo)} clips ({len(calls)} recorded animal calls), "
+          f"{size / 1e6:.1f} MB in {sounds}")
 
 
 if __name__ == "__main__":
