@@ -79,12 +79,6 @@ class ScenesTest : public ::testing::Test {
             if (e.kind == "scene") out.emplace_back(e.frame, e.data.value("name", ""));
         return out;
     }
-    bool LoggedError(const std::string& part) {
-        for (const LogLine& line : app.runtime().log().lines())
-            if (line.level == LogLevel::Error && line.text.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
 
     TestRuntime app;
 };
@@ -171,9 +165,9 @@ TEST_F(ScenesTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
 TEST_F(ScenesTest, AnUnknownSceneIsAnErrorAndNothingSwitches) {
     Boot();
     scenes().LoadScene("Nowhere");
-    EXPECT_TRUE(LoggedError("Nowhere"));
+    EXPECT_TRUE(app.LoggedError("Nowhere"));
     std::shared_ptr<AsyncOperation> op = scenes().LoadSceneAsync("Elsewhere");
-    EXPECT_TRUE(LoggedError("Elsewhere"));
+    EXPECT_TRUE(app.LoggedError("Elsewhere"));
     app.RunFrames(10);
     EXPECT_EQ(scenes().activeSceneName(), "Title");
     EXPECT_NE(app.Find("TitleRoot"), nullptr);

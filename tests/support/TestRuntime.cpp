@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 
@@ -73,4 +74,11 @@ void TestRuntime::BuildLayout(const std::string& jsonText, const std::string& fi
 
 rt::SceneObject* TestRuntime::Find(const std::string& path) {
     return runtime().tree().Find(path);
+}
+
+bool TestRuntime::LoggedError(const std::string& part) {
+    for (const rt::LogLine& line : runtime().log().lines())
+        if (line.level == rt::LogLevel::Error && line.text.find(part) != std::string::npos)
+            return true;
+    return false;
 }

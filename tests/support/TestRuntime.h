@@ -31,6 +31,8 @@ class TestRuntime {
     void BuildLayout(const std::string& jsonText, const std::string& file = "test.json");
     // An object of the tree by name or path.
     rt::SceneObject* Find(const std::string& path);
+    // Whether an error line containing `part` was logged.
+    bool LoggedError(const std::string& part);
 
     // The same app, restarted on the same settings and content.
     void Restart();
