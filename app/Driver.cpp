@@ -12,7 +12,6 @@
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/sdl/DesktopHost.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -143,11 +142,9 @@ bool ScriptDriver::Start(const Line& line) {
     options.asyncLoadSeconds = loadTime_;
     options.seed = seed_;
     options.echoLog = options_.echoLog;
-    if (options_.window) {
+    if (options_.openHost) {
         std::string error;
-        rt::DesktopOptions desktop;
-        desktop.scripted = true;
-        host_ = rt::DesktopHost::Open(options, registry_, desktop, error);
+        host_ = options_.openHost(options, registry_, error);
         if (!host_) return Fail(line, error);
     } else {
         host_ = std::make_unique<rt::HeadlessHost>(options, registry_);

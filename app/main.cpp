@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     DriverOptions options;
     options.contentRoot = DefaultContent(argv[0]);
     std::string script;
-    bool headless = false, tour = false, check = false, fullscreen = false;
+    bool headless = false, window = false, tour = false, check = false, fullscreen = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         if (arg == "--headless")
             headless = true;
         else if (arg == "--window")
-            options.window = true;
+            window = true;
         else if (arg == "--fullscreen")
             fullscreen = true;
         else if (arg == "--tour")
@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const bool scripted = headless || options.window;
-    if ((headless && options.window) || (scripted && script.empty()) ||
-        (!script.empty() && !scripted) || (!options.finalScreenshot.empty() && !options.window)) {
+    const bool scripted = headless || window;
+    if ((headless && window) || (scripted && script.empty()) ||
+        (!script.empty() && !scripted) || (!options.finalScreenshot.empty() && !window)) {
         Usage();
         return 2;
     }
@@ -115,6 +115,13 @@ int main(int argc, char** argv) {
 
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
+    if (window)
+        options.openHost = [](const rt::RuntimeOptions& runtime, rt::ComponentRegistry& components,
+                              std::string& error) -> std::unique_ptr<rt::Host> {
+            rt::DesktopOptions desktop;
+            desktop.scripted = true;
+            return rt::DesktopHost::Open(runtime, components, desktop, error);
+        };
     if (scripted) {
         ScriptDriver driver(options, registry, std::cout);
         return driver.RunFile(script);

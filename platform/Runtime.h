@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ struct RuntimeOptions {
     // Sounds advance with the frame clock (headless) instead of being pulled
     // by an audio device.
     bool audioFollowsClock = true;
+    // The share of the content that has arrived, 0 to 1, where it comes
+    // after the start (a browser fetches all but the first screen's files in
+    // the background); scene switches wait for all of it. Null: all is here.
+    std::function<float()> contentArrived;
 };
 
 // What a backend supplies: the device and share services.

@@ -1,5 +1,7 @@
 #include "platform/Scenes.h"
 
+#include <algorithm>
+
 #include "platform/Layout.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
@@ -63,15 +65,23 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
+float SceneManager::ContentArrived() const {
+    const auto& arrived = runtime_.options().contentArrived;
+    return arrived ? std::clamp(arrived(), 0.0f, 1.0f) : 1.0f;
+}
+
 void SceneManager::Advance(double seconds) {
     if (!pending_) return;
     pending_->elapsed_ += seconds;
     double loadTime = runtime_.options().asyncLoadSeconds;
     double share = loadTime <= 0 ? 1.0 : std::min(1.0, pending_->elapsed_ / loadTime);
-    pending_->progress_ = float(0.9 * share);
+    // Content still on its way holds the load back, its progress with it.
+    pending_->progress_ = float(0.9 * std::min(share, double(ContentArrived())));
 }
 
 void SceneManager::ApplyPendingSwitch() {
+    // A switch waits, still requested, until all the content is here.
+    if (ContentArrived() < 1) return;
     std::string target;
     if (pending_ && pending_->progress_ >= 0.9f && pending_->allowSceneActivation) {
         target = pending_->scene_;

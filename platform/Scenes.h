@@ -60,6 +60,8 @@ class SceneManager {
 
   private:
     std::string PathOf(const std::string& name) const;
+    // The share of the content that has arrived (RuntimeOptions::contentArrived).
+    float ContentArrived() const;
     void Switch(const std::string& name);
 
     Runtime& runtime_;

@@ -9,14 +9,12 @@
 // drive the same frames. A scripted host runs the driver's fixed frames as
 // fast as they draw, with sound following the frame clock as headless.
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/Host.h"
+#include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/SdlDevice.h"
@@ -77,7 +75,6 @@ class DesktopHost : public Host {
     void Handle(const SDL_Event& event);
     void Resized();
     Vector2 WindowToDesign(Vector2 window) const;
-    int TouchPointer(std::int64_t finger, bool allocate);
 
     std::unique_ptr<Window> window_;
     Gl gl_;
@@ -87,8 +84,7 @@ class DesktopHost : public Host {
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Audio> audio_;
     Viewport input_;
-    // Touch pointer ids: the index of each finger that is down.
-    std::vector<std::optional<std::int64_t>> fingers_;
+    TouchIds fingers_;
     bool scripted_ = false;
 };
 
