@@ -4,14 +4,24 @@ SANITIZE   ?= $(BUILD)/sanitize
 JOBS       ?= $(shell nproc)
 CONTENT    := $(BUILD)/content
 
-.PHONY: run test setup build content sanitize format clean
+.PHONY: run test setup build content sanitize web web-test format clean
 
 run: build content
 	./$(BUILD)/animals --content $(CONTENT)
 
-test: build content sanitize
+test: build content sanitize web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-test
+
+# The browser build in build/web (emscripten); it says how to serve it.
+web: setup content
+	JOBS=$(JOBS) tools/make-web.sh $(BUILD)/web $(CONTENT)
+
+# Scenario scripts and the offline start in headless Chromium.
+web-test:
+	tools/web/setup-tests.sh
+	node tests/web/run-web-tests.mjs $(BUILD)/web
 
 setup:
 	tools/install-packages.sh

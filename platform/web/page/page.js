@@ -95,6 +95,15 @@
     scheduled = true;
     Promise.resolve().then(persist);
   }
+  // Resolves once every change is in IndexedDB (for tests and the benchmark).
+  window.animalsStorageIdle = function() {
+    return new Promise(function(resolve) {
+      (function check() {
+        if (!syncing && !scheduled && !again) resolve();
+        else setTimeout(check, 10);
+      })();
+    });
+  };
   function underData(path) {
     return typeof path === 'string' && (path === '/data' || path.indexOf('/data/') === 0);
   }
@@ -129,6 +138,7 @@
       },
     },
     onFirstFrame: function() {
+      if (restAsked) return;
       loading.classList.add('done');
       console.log('first frame: ' + Math.round(performance.now() - started) + ' ms');
       fetchRest();

@@ -1,0 +1,252 @@
+// The browser build in Debian's Chromium, headless, with touch: scenario
+// scripts run in the page (its driver reports on the console), a real touch
+// on the canvas, screenshots in portrait and landscape, settings kept across
+// a reload, and the app starting again with its server gone (offline, from
+// the service worker's cache).
+//
+//   node run-web-tests.mjs [WEB_BUILD]      (default ../../build/web)
+//
+// Prints one line a test and "N passed, N failed" at the end; exits 1 when
+// one failed. Nothing here downloads a browser: Chromium is found on PATH.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const build = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
+const scenarios = path.join(here, '../scenarios');
+// Enough for a script of a minute of app time drawn in software.
+const kScriptTimeout = 90000;
+
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+// A static server of the build on the loopback address.
+function serve(root) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  };
+  const sockets = new Set();
+  const server = http.createServer((request, response) => {
+    let file = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (file.endsWith('/')) file += 'index.html';
+    file = path.join(root, path.normalize(file));
+    if (!file.startsWith(root + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {
+        'content-type': types[path.extname(file)] || 'application/octet-stream',
+        'cache-control': 'no-cache',
+      });
+      response.end(data);
+    });
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => {
+      for (const socket of sockets) socket.destroy();
+      server.close(done);
+    }),
+  })));
+}
+
+// Collects a page's console; `waitFor(test)` resolves with the first line
+// (from now on or already seen) that passes `test`.
+function listen(page) {
+  const lines = [];
+  const waiters = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    lines.push(text);
+    for (const w of [...waiters]) {
+      if (w.test(text)) {
+        waiters.splice(waiters.indexOf(w), 1);
+        w.resolve(text);
+      }
+    }
+  });
+  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+  return {
+    lines,
+    waitFor(test, what, timeout = kScriptTimeout) {
+      const seen = lines.find(test);
+      if (seen) return Promise.resolve(seen);
+      return new Promise((resolve, reject) => {
+        const w = { test, resolve };
+        waiters.push(w);
+        setTimeout(() => reject(new Error(`no ${what} on the console within ${timeout / 1000} s:\n  ` +
+                                          lines.slice(-15).join('\n  '))), timeout);
+      });
+    },
+  };
+}
+
+// A trace event the page printed (one JSON object with its frame and kind), else null.
+function traceEvent(line) {
+  if (!line.startsWith('{')) return null;
+  try {
+    const event = JSON.parse(line);
+    return 'frame' in event && 'kind' in event ? event : null;
+  } catch {
+    return null;
+  }
+}
+
+// Runs a script in the page; resolves with its result, trace and output.
+async function runScript(page, server, script) {
+  const console = listen(page);
+  await page.goto(server.url + 'index.html?script-text=' + encodeURIComponent(script));
+  const last = await console.waitFor((line) => /^result: \d+$/.test(line), 'script result');
+  const trace = console.lines.map(traceEvent).filter((event) => event);
+  const output = console.lines.filter((line) => !traceEvent(line));
+  return { result: Number(last.split(' ')[1]), trace, output };
+}
+
+function scenario(name) {
+  return fs.readFileSync(path.join(scenarios, name + '.script'), 'utf8');
+}
+
+function expectPassed(run, name) {
+  if (run.result !== 0) throw new Error(`${name} failed in the page:\n  ` + run.output.join('\n  '));
+}
+
+// A screenshot of the page, not blank: many colours over the whole picture
+// (decoded by the page itself, which needs no image library here).
+async function expectDrawn(page, shape) {
+  const png = await page.screenshot();
+  const colours = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, image.width, image.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 7) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  }, png.toString('base64'));
+  if (colours < 200) throw new Error(`the ${shape} screenshot is blank (${colours} colours)`);
+}
+
+const landscape = { width: 960, height: 540 };
+const portrait = { width: 540, height: 960 };
+
+const tests = {
+  // The main menu's scenario, drawn in both shapes of a tablet.
+  'main menu in landscape and portrait': async (browser, server) => {
+    for (const [shape, viewport] of [['landscape', landscape], ['portrait', portrait]]) {
+      const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+      const page = await context.newPage();
+      expectPassed(await runScript(page, server, scenario('main-menu-start')), 'main-menu-start');
+      await expectDrawn(page, shape);
+      await context.close();
+    }
+  },
+
+  // A category: the first animal's name, its sound, then the next animal's
+  // name, in this order in the trace.
+  'a category with its sound sequence': async (browser, server) => {
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+    const page = await context.newPage();
+    const run = await runScript(page, server, [
+      'start', 'frames 1', 'tap BannersCartoon/Wild', 'wait 1', 'expect scene Animals', 'wait 6',
+    ].join('\n'));
+    expectPassed(run, 'the category script');
+    const sounds = run.trace.filter((e) => e.kind === 'sound-start').map((e) => e.clip);
+    const wanted = ['Gorilla', 'Sound-Gorilla', 'Raccoon'];
+    let at = 0;
+    for (const clip of sounds) if (clip === wanted[at]) ++at;
+    if (at < wanted.length) throw new Error(`sounds ${sounds.join(', ')} lack ${wanted.join(', ')} in order`);
+    await context.close();
+  },
+
+  // A setting stored in one visit is there after a reload.
+  'settings kept across a reload': async (browser, server) => {
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+    const page = await context.newPage();
+    expectPassed(await runScript(page, server, 'start\nframes 1\ntap Music\nexpect setting MusicMute True'),
+                 'the first visit');
+    await page.evaluate(() => animalsStorageIdle());
+    const again = await runScript(page, server, 'start\nframes 1\nexpect setting MusicMute True\nexpect active MusicMute');
+    expectPassed(again, 'the visit after the reload');
+    await context.close();
+  },
+
+  // A real touch on the canvas: the Pets card opens the animals.
+  'a touch on the canvas opens a category': async (browser, server) => {
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const console = listen(page);
+    await page.goto(server.url + 'index.html?trace');
+    await console.waitFor((line) => line.startsWith('content: all'), 'all content');
+    // The Pets card, at its place in the 1920x1080 design.
+    await page.touchscreen.tap(landscape.width * 434 / 1920, landscape.height * 444 / 1080);
+    await console.waitFor((line) => (traceEvent(line) || {}).kind === 'scene' && traceEvent(line).name === 'Animals', 'switch to Animals', 20000);
+    await context.close();
+  },
+
+  // With the server gone, the page starts again from the service worker's cache.
+  'runs offline after the first visit': async (browser) => {
+    const server = await serve(build);
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+    const page = await context.newPage();
+    let console = listen(page);
+    await page.goto(server.url);
+    await console.waitFor((line) => line.startsWith('first frame'), 'first frame');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await server.close();
+    console = listen(page);
+    await page.reload();
+    await console.waitFor((line) => line.startsWith('content: all'), 'all content, offline');
+    await expectDrawn(page, 'offline');
+    await context.close();
+  },
+};
+
+const server = await serve(build);
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  chromiumSandbox: process.getuid() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+let passed = 0, failed = 0;
+await Promise.all(Object.entries(tests).map(async ([name, test]) => {
+  const started = Date.now();
+  try {
+    await test(browser, server);
+    ++passed;
+    console.log(`ok     ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAILED ${name}: ${error.message}`);
+  }
+}));
+await browser.close();
+await server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
