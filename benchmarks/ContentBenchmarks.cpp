@@ -25,7 +25,7 @@ namespace {
 double PictureBytes(const rt::SceneTree& tree) {
     std::set<const rt::Picture*> pictures;
     for (const rt::Image* image : tree.FindObjectsOfType<rt::Image>(true))
-        if (image->picture()) pictures.insert(image->picture());
+        if (image->picture()) pictures.insert(image->picture().get());
     double bytes = 0;
     for (const rt::Picture* picture : pictures) bytes += 4.0 * picture->width * picture->height;
     return bytes;

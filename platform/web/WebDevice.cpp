@@ -11,7 +11,7 @@ constexpr int kVibrationMilliseconds = 40;
 }  // namespace
 
 ScreenOrientation WebDevice::orientation() const {
-    return designSize_.y > designSize_.x ? ScreenOrientation::Portrait
+    return screenSize_.y > screenSize_.x ? ScreenOrientation::Portrait
                                          : ScreenOrientation::LandscapeLeft;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The device of the browser page: the design size follows the canvas's shape
+// The device of the browser page: the screen is the canvas, in CSS pixels
 // (portrait when taller than wide), keep-awake holds the screen wake lock
 // where the browser has one, a vibration vibrates where the browser can,
 // addresses open in a new tab, and quitting closes the page (or starts it
@@ -18,11 +18,11 @@ class WebDevice : public DeviceServices {
         trace_ = trace;
         log_ = log;
     }
-    void SetDesignSize(Vector2 size) { designSize_ = size; }
+    void SetScreenSize(Vector2 size) { screenSize_ = size; }
     // A scripted page asks the browser for nothing; it only records.
     void SetScripted(bool scripted) { scripted_ = scripted; }
 
-    Vector2 screenSize() const override { return designSize_; }
+    Vector2 screenSize() const override { return screenSize_; }
     ScreenOrientation orientation() const override;
     void SetKeepAwake(bool keepAwake) override;
     bool keepAwake() const override { return keepAwake_; }
@@ -34,7 +34,7 @@ class WebDevice : public DeviceServices {
   private:
     Trace* trace_ = nullptr;
     Log* log_ = nullptr;
-    Vector2 designSize_{1920, 1080};
+    Vector2 screenSize_{1920, 1080};
     bool scripted_ = false;
     bool keepAwake_ = false;
     bool quitRequested_ = false;

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/Renderer.h"
@@ -72,8 +73,8 @@ std::unique_ptr<WebHost> WebHost::Open(RuntimeOptions options, ComponentRegistry
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     host->context_ = emscripten_webgl_create_context(web.canvas.c_str(), &attributes);
-    if (host->context_ <= 0 || emscripten_webgl_make_context_current(host->context_) !=
-                                   EMSCRIPTEN_RESULT_SUCCESS) {
+    if (host->context_ <= 0 ||
+        emscripten_webgl_make_context_current(host->context_) != EMSCRIPTEN_RESULT_SUCCESS) {
         error = "this browser has no WebGL 1 for the canvas " + web.canvas;
         return nullptr;
     }
@@ -128,7 +129,8 @@ void WebHost::ListenToInput() {
 }
 
 void WebHost::Pointer(PointerAction::Kind kind, int pointerId, Vector2 canvasPoint) {
-    runtime_->input().Queue({kind, pointerId, input_.ToDesign(canvasPoint)});
+    const Vector2 design = Viewport::Fit(runtime_->screen().size(), cssSize_).ToDesign(canvasPoint);
+    runtime_->input().Queue({kind, pointerId, design});
 }
 
 void WebHost::FitCanvas() {
@@ -144,9 +146,13 @@ void WebHost::FitCanvas() {
         pixels_ = pixels;
         emscripten_set_canvas_element_size(web_.canvas.c_str(), int(pixels.x), int(pixels.y));
     }
-    const Vector2 design = DesignSizeFor(cssSize_);
-    device_.SetDesignSize(design);
-    input_ = Viewport::Fit(design, cssSize_);
+    // The next frame's layout step lays the tree out for a new shape.
+    device_.SetScreenSize(cssSize_);
+}
+
+void WebHost::Resize(Vector2 size) {
+    emscripten_set_element_css_size(web_.canvas.c_str(), size.x, size.y);
+    FitCanvas();
 }
 
 void WebHost::Run() {
@@ -197,7 +203,7 @@ const float* WebHost::PullAudio(int frames) {
 }
 
 void WebHost::Draw() {
-    renderer_->Begin(pixels_, Viewport::Fit(device_.screenSize(), pixels_));
+    renderer_->Begin(pixels_, Viewport::Fit(runtime_->screen().size(), pixels_));
     renderer_->DrawTree(runtime_->tree());
     renderer_->DrawToasts(share_.visibleToasts());
     renderer_->End();

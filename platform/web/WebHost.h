@@ -2,7 +2,8 @@
 // The browser backend in one piece, the twin of DesktopHost: the page's
 // canvas with a WebGL 1 context and the same renderer, sound pulled from the
 // runtime's mixer by Web Audio (from the first touch on), touch and mouse
-// events with the desktop's pointer rules, the back navigation and Escape as
+// events with the desktop's pointer rules, the canvas sized to the window
+// with the desktop's screen rules, the back navigation and Escape as
 // the back key, and a runtime over WebDevice and WebShare.
 //
 // Run() hands the frames to the browser's animation frames, paced at the
@@ -52,6 +53,8 @@ class WebHost : public Host {
     bool Tick(double seconds);
     void Draw();
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    // The canvas takes `size` CSS pixels instead of the whole window.
+    void Resize(Vector2 size) override;
 
     // Pointer events of the page, in CSS pixels of the canvas.
     void Pointer(PointerAction::Kind kind, int pointerId, Vector2 canvasPoint);
@@ -77,7 +80,6 @@ class WebHost : public Host {
     WebShare share_;
     std::unique_ptr<Runtime> runtime_;
     TouchIds touches_;
-    Viewport input_;
     Vector2 cssSize_;
     Vector2 pixels_{1, 1};
     bool audio_ = false;

@@ -27,8 +27,7 @@ void WebShare::Share(ShareRequest request) {
         if (stbi_write_png_to_func(append, &png, screenshot->width, screenshot->height, 4,
                                    screenshot->pixels.data(), screenshot->width * 4)) {
             const std::string name = "Animals-" + std::to_string(++saved_) + ".png";
-            if (!scripted_)
-                animals_web_download(name.c_str(), "image/png", png.data(), png.size());
+            if (!scripted_) animals_web_download(name.c_str(), "image/png", png.data(), png.size());
             message = "Picture saved to your downloads";
         } else if (log_) {
             log_->Warning("cannot make a PNG of the shared picture");

@@ -38,7 +38,7 @@ class PictureSizesTest : public ::testing::Test {
 
     void Record(TestRuntime& app) {
         for (const rt::Image* image : app.runtime().tree().FindObjectsOfType<rt::Image>(true)) {
-            const rt::Picture* picture = image->picture();
+            const rt::Picture* picture = image->picture().get();
             if (!picture || picture->width <= 0 || picture->height <= 0) continue;
             const rt::Rect rect = image->sceneObject().ScreenRect();
             float width = rect.width, height = rect.height;

@@ -547,8 +547,13 @@ int Run(int argc, char** argv) {
     LoadGlyphs(emoji, animals, pictures);
     Review review;
     const bool reviewed = argc > 6;
-    Studio studio{std::move(animals),          std::move(pictures), emoji, argv[4], argv[2],
-                  reviewed ? &review : nullptr, {}};
+    Studio studio{std::move(animals),
+                  std::move(pictures),
+                  emoji,
+                  argv[4],
+                  argv[2],
+                  reviewed ? &review : nullptr,
+                  {}};
     studio.stamps = StampPictures(ReadJson(recipe / "stamps.json"), [&](const std::string& name) {
         return studio.Animal(name).value("photo", false);
     });
