@@ -6,6 +6,8 @@
 //   index.html?script=NAME          runs the content's script NAME.script
 //   index.html?script-text=TEXT     runs the script TEXT
 //   index.html?trace                the app, with every trace event on the console
+//   index.html?benchmark=N          the app; once all content is here, times N
+//                                   frames of the first screen, drawn and finished
 //
 // A script runs once all the content has arrived, with the driver's fixed
 // frames, drawn on the canvas. The console gets the driver's output, every
@@ -15,12 +17,15 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ComponentRegistry.h"
 #include "app/Driver.h"
@@ -53,6 +58,7 @@ struct Page {
     rt::ComponentRegistry registry;
     std::unique_ptr<rt::WebHost> app;
     std::string script, scriptName;
+    int benchmarkFrames = 0;
 };
 
 rt::RuntimeOptions AppOptions() {
@@ -85,6 +91,29 @@ EM_BOOL ScriptFrame(double, void* self) {
     auto* page = static_cast<Page*>(self);
     if (animals_web_content_arrived() < 1) return EM_TRUE;
     RunScript(*page);
+    return EM_FALSE;
+}
+
+// Times the first screen's frames once all content is here: each frame is
+// the app's one-frame function with drawing, and waits for the GPU.
+EM_BOOL BenchmarkFrame(double, void* self) {
+    auto* page = static_cast<Page*>(self);
+    if (animals_web_content_arrived() < 1) {
+        page->app->Tick(page->app->frameTime);
+        return EM_TRUE;
+    }
+    std::vector<double> costs;
+    for (int i = 0; i < page->benchmarkFrames; ++i) {
+        const double before = emscripten_get_now();
+        page->app->Tick(page->app->frameTime);
+        page->app->Finish();
+        costs.push_back(emscripten_get_now() - before);
+    }
+    std::sort(costs.begin(), costs.end());
+    const double mean = std::accumulate(costs.begin(), costs.end(), 0.0) / double(costs.size());
+    std::cout << "benchmark: " << costs.size() << " frames of the first screen, mean " << mean
+              << " ms, median " << costs[costs.size() / 2] << " ms, slowest " << costs.back()
+              << " ms" << std::endl;
     return EM_FALSE;
 }
 
@@ -131,9 +160,14 @@ int main() {
         std::cerr << "animals: " << error << std::endl;
         return 1;
     }
-    std::string unused;
-    if (Parameter("trace", unused)) page.app->runtime().trace().WriteTo(kConsole);
+    std::string value;
+    if (Parameter("trace", value)) page.app->runtime().trace().WriteTo(kConsole);
     page.app->runtime().Boot();
+    if (Parameter("benchmark", value)) {
+        page.benchmarkFrames = std::clamp(std::atoi(value.c_str()), 1, 10000);
+        emscripten_request_animation_frame_loop(BenchmarkFrame, &page);
+        return 0;
+    }
     page.app->Run();
     return 0;
 }

@@ -209,6 +209,11 @@ void WebHost::Draw() {
     renderer_->End();
 }
 
+void WebHost::Finish() {
+    std::uint8_t pixel[4];
+    gl_.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 bool WebHost::Screenshot(const std::filesystem::path& file, std::string& error) {
     Draw();
     const int w = int(pixels_.x), h = int(pixels_.y);

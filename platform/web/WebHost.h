@@ -52,6 +52,9 @@ class WebHost : public Host {
     // runtime's frame, drawing. False once the app asked to quit.
     bool Tick(double seconds);
     void Draw();
+    // Waits until the GPU has drawn what was sent (for timing frames): a
+    // browser's finish returns at once, reading a pixel back does not.
+    void Finish();
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     // The canvas takes `size` CSS pixels instead of the whole window.
     void Resize(Vector2 size) override;

@@ -9,66 +9,15 @@
 // Prints one line a test and "N passed, N failed" at the end; exits 1 when
 // one failed. Nothing here downloads a browser: Chromium is found on PATH.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launch, serve } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
 const scenarios = path.join(here, '../scenarios');
 // Enough for a script of a minute of app time drawn in software.
 const kScriptTimeout = 90000;
-
-function findChromium() {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
-}
-
-// A static server of the build on the loopback address.
-function serve(root) {
-  const types = {
-    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  };
-  const sockets = new Set();
-  const server = http.createServer((request, response) => {
-    let file = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (file.endsWith('/')) file += 'index.html';
-    file = path.join(root, path.normalize(file));
-    if (!file.startsWith(root + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {
-        'content-type': types[path.extname(file)] || 'application/octet-stream',
-        'cache-control': 'no-cache',
-      });
-      response.end(data);
-    });
-  });
-  server.on('connection', (socket) => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => {
-      for (const socket of sockets) socket.destroy();
-      server.close(done);
-    }),
-  })));
-}
 
 // Collects a page's console; `waitFor(test)` resolves with the first line
 // (from now on or already seen) that passes `test`.
@@ -227,13 +176,7 @@ const tests = {
 };
 
 const server = await serve(build);
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  chromiumSandbox: process.getuid() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launch();
 let passed = 0, failed = 0;
 await Promise.all(Object.entries(tests).map(async ([name, test]) => {
   const started = Date.now();

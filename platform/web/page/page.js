@@ -10,7 +10,6 @@
   var scripted = params.has('script') || params.has('script-text');
   var bar = document.getElementById('bar');
   var loading = document.getElementById('loading');
-  var started = performance.now();
 
   // Fetches a pack, reporting the bytes received so far.
   function fetchPack(pack, onProgress) {
@@ -65,7 +64,7 @@
           unpack(bytes);
           restArrived = true;
           console.log('content: all ' + (packs.first.files + packs.rest.files) + ' files after ' +
-                      Math.round(performance.now() - started) + ' ms');
+                      Math.round(performance.now()) + ' ms');
         })
         .catch(function(e) { console.error('content: ' + e.message); });
   }
@@ -140,7 +139,8 @@
     onFirstFrame: function() {
       if (restAsked) return;
       loading.classList.add('done');
-      console.log('first frame: ' + Math.round(performance.now() - started) + ' ms');
+      // From the start of the page's navigation.
+      console.log('first frame: ' + Math.round(performance.now()) + ' ms');
       fetchRest();
       if (!scripted && 'serviceWorker' in navigator) {
         navigator.serviceWorker.register('service-worker.js').catch(function(e) {
