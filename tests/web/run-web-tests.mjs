@@ -6,8 +6,8 @@
 //
 //   node run-web-tests.mjs [WEB_BUILD]      (default ../../build/web)
 //
-// Prints one line a test and "N passed, N failed" at the end; exits 1 when
-// one failed. Nothing here downloads a browser: Chromium is found on PATH.
+// Prints one line a test and "N passed, N failed, N skipped" at the end;
+// exits 1 when one failed. Nothing here downloads a browser: Chromium is found on PATH.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -100,6 +100,9 @@ async function expectDrawn(page, shape) {
   if (colours < 200) throw new Error(`the ${shape} screenshot is blank (${colours} colours)`);
 }
 
+// A test that cannot run yet says why instead of passing.
+class Skip extends Error {}
+
 const landscape = { width: 960, height: 540 };
 const portrait = { width: 540, height: 960 };
 
@@ -129,6 +132,17 @@ const tests = {
     let at = 0;
     for (const clip of sounds) if (clip === wanted[at]) ++at;
     if (at < wanted.length) throw new Error(`sounds ${sounds.join(', ')} lack ${wanted.join(', ')} in order`);
+    await context.close();
+  },
+
+  // The drawing board: a stroke drawn with a drag (the board's own scenario).
+  'the drawing board with a stroke': async (browser, server) => {
+    const script = path.join(scenarios, 'drawing-stroke.script');
+    if (!fs.existsSync(script)) throw new Skip('the drawing board has no drawing-stroke scenario yet');
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+    const page = await context.newPage();
+    expectPassed(await runScript(page, server, scenario('drawing-stroke')), 'drawing-stroke');
+    await expectDrawn(page, 'drawing board');
     await context.close();
   },
 
@@ -177,7 +191,7 @@ const tests = {
 
 const server = await serve(build);
 const browser = await launch();
-let passed = 0, failed = 0;
+let passed = 0, failed = 0, skipped = 0;
 await Promise.all(Object.entries(tests).map(async ([name, test]) => {
   const started = Date.now();
   try {
@@ -185,11 +199,16 @@ await Promise.all(Object.entries(tests).map(async ([name, test]) => {
     ++passed;
     console.log(`ok     ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (error) {
+    if (error instanceof Skip) {
+      ++skipped;
+      console.log(`skip   ${name}: ${error.message}`);
+      return;
+    }
     ++failed;
     console.log(`FAILED ${name}: ${error.message}`);
   }
 }));
 await browser.close();
 await server.close();
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`${passed} passed, ${failed} failed, ${skipped} skipped`);
 process.exit(failed ? 1 : 0);

@@ -149,6 +149,8 @@
       }
     },
     preRun: [function() {
+      // What the app stores by default goes under /data too.
+      ENV.XDG_DATA_HOME = '/data';
       addRunDependency('storage');
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
