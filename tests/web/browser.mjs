@@ -17,8 +17,12 @@ export function findChromium() {
   throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
 }
 
-// A static server of the build on the loopback address.
-export function serve(root) {
+// A static server of the build on the loopback address. With `hold` (a
+// regular expression), a file whose name matches is sent only a tenth until
+// `release()`, as on a slow network.
+export function serve(root, { hold } = {}) {
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.png': 'image/png', '.webmanifest': 'application/manifest+json',
@@ -39,9 +43,16 @@ export function serve(root) {
       }
       response.writeHead(200, {
         'content-type': types[path.extname(file)] || 'application/octet-stream',
+        'content-length': data.length,
         'cache-control': 'no-cache',
       });
-      response.end(data);
+      if (!hold || !hold.test(path.basename(file))) {
+        response.end(data);
+        return;
+      }
+      const part = Math.floor(data.length / 10);
+      response.write(data.subarray(0, part));
+      released.then(() => response.end(data.subarray(part)));
     });
   });
   server.on('connection', (socket) => {
@@ -50,6 +61,7 @@ export function serve(root) {
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
+    release,
     close: () => new Promise((done) => {
       for (const socket of sockets) socket.destroy();
       server.close(done);

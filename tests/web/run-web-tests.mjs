@@ -71,6 +71,20 @@ async function runScript(page, server, script) {
   return { result: Number(last.split(' ')[1]), trace, output };
 }
 
+// Where an object's centre is on a landscape page, in CSS pixels (from the
+// driver's dump; the 16:9 page's screen is the 1920x1080 design, y up).
+async function cardCentre(browser, server, object) {
+  const context = await browser.newContext({ viewport: landscape });
+  const page = await context.newPage();
+  const run = await runScript(page, server, `start\nframes 1\ndump ${object}`);
+  await context.close();
+  const dump = run.output.map((line) => (line.startsWith('{') ? JSON.parse(line) : null)).find((d) => d && d.rect);
+  if (!dump) throw new Error(`no dump of ${object}: ` + run.output.join('; '));
+  const [x, y, w, h] = dump.rect;
+  const scale = landscape.width / 1920;
+  return { x: (x + w / 2) * scale, y: (1080 - (y + h / 2)) * scale };
+}
+
 function scenario(name) {
   return fs.readFileSync(path.join(scenarios, name + '.script'), 'utf8');
 }
@@ -79,11 +93,11 @@ function expectPassed(run, name) {
   if (run.result !== 0) throw new Error(`${name} failed in the page:\n  ` + run.output.join('\n  '));
 }
 
-// A screenshot of the page, not blank: many colours over the whole picture
-// (decoded by the page itself, which needs no image library here).
-async function expectDrawn(page, shape) {
+// A screenshot of the page's pixels (decoded by the page itself, which needs
+// no image library here), each pixel as 0xRRGGBB, every seventh one.
+async function screenshotPixels(page) {
   const png = await page.screenshot();
-  const colours = await page.evaluate(async (data) => {
+  return page.evaluate(async (data) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
     await image.decode();
@@ -93,11 +107,23 @@ async function expectDrawn(page, shape) {
     const g = canvas.getContext('2d');
     g.drawImage(image, 0, 0);
     const pixels = g.getImageData(0, 0, image.width, image.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 7) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size;
+    const out = [];
+    for (let i = 0; i < pixels.length; i += 4 * 7) out.push((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return out;
   }, png.toString('base64'));
+}
+
+// A screenshot of the page, not blank: many colours over the whole picture.
+async function expectDrawn(page, shape) {
+  const colours = new Set(await screenshotPixels(page)).size;
   if (colours < 200) throw new Error(`the ${shape} screenshot is blank (${colours} colours)`);
+}
+
+// The share of a screenshot's pixels within a few steps of the colour `rgb`.
+async function shareOf(page, rgb) {
+  const pixels = await screenshotPixels(page);
+  const near = (p) => [16, 8, 0].every((shift, i) => Math.abs(((p >> shift) & 255) - rgb[i]) <= 6);
+  return pixels.filter(near).length / pixels.length;
 }
 
 // A test that cannot run yet says why instead of passing.
@@ -158,17 +184,34 @@ const tests = {
     await context.close();
   },
 
-  // A real touch on the canvas: the Pets card opens the animals.
-  'a touch on the canvas opens a category': async (browser, server) => {
+  // The first screen before the rest of the content: the main menu with all
+  // it needs, and a real touch on a category card, whose switch waits under
+  // the loading overlay, its bar part filled, until the rest has come.
+  'the first screen first, a touch waits for the rest': async (browser, whole) => {
+    const pets = await cardCentre(browser, whole, 'BannersCartoon/PetHouse');
+    const server = await serve(build, { hold: /^content-rest-/ });
     const context = await browser.newContext({ viewport: landscape, hasTouch: true, isMobile: true });
     const page = await context.newPage();
     const console = listen(page);
     await page.goto(server.url + 'index.html?trace');
-    await console.waitFor((line) => line.startsWith('content: all'), 'all content');
-    // The Pets card, at its place in the 1920x1080 design.
-    await page.touchscreen.tap(landscape.width * 434 / 1920, landscape.height * 444 / 1080);
-    await console.waitFor((line) => (traceEvent(line) || {}).kind === 'scene' && traceEvent(line).name === 'Animals', 'switch to Animals', 20000);
+    await console.waitFor((line) => line.startsWith('first frame'), 'first frame');
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(pets.x, pets.y);
+    await page.waitForTimeout(1500);
+    const events = console.lines.map(traceEvent).filter((event) => event);
+    const problems = events.filter((e) => e.kind === 'log' && e.level !== 'info').map((e) => e.text);
+    if (problems.length) throw new Error('the first screen lacks content: ' + problems.join('; '));
+    if (events.some((e) => e.kind === 'scene' && e.name === 'Animals')) throw new Error('switched before the rest came');
+    const overlay = await shareOf(page, [0x2f, 0x6e, 0x9e]), bar = await shareOf(page, [0xff, 0xc9, 0x4d]);
+    // The bar is 900x56 of 1920x1080; a tenth of the pack fills 0.09 of it.
+    const fullBar = (900 * 56) / (1920 * 1080);
+    if (overlay < 0.5 || bar < 0.03 * fullBar || bar > 0.3 * fullBar)
+      throw new Error(`no loading overlay with a part-filled bar (overlay ${overlay.toFixed(2)}, bar ${(bar / fullBar).toFixed(2)} full)`);
+    server.release();
+    await console.waitFor((line) => (traceEvent(line) || {}).kind === 'scene' && traceEvent(line).name === 'Animals',
+                          'switch to Animals', 20000);
     await context.close();
+    await server.close();
   },
 
   // With the server gone, the page starts again from the service worker's cache.
