@@ -144,21 +144,30 @@ const tests = {
     }
   },
 
-  // A category: the first animal's name, its sound, then the next animal's
-  // name, in this order in the trace.
+  // A category (the headless scenario, exact to the frame), and its sound
+  // sequence in the trace: the first animal's name, its sound, the next
+  // animal's name.
   'a category with its sound sequence': async (browser, server) => {
     const context = await browser.newContext({ viewport: landscape, hasTouch: true });
     const page = await context.newPage();
-    const run = await runScript(page, server, [
-      'start', 'frames 1', 'tap BannersCartoon/Wild', 'wait 1', 'expect scene Animals', 'wait 6',
-    ].join('\n'));
-    expectPassed(run, 'the category script');
+    const run = await runScript(page, server, scenario('animals-wild'));
+    expectPassed(run, 'animals-wild');
     const sounds = run.trace.filter((e) => e.kind === 'sound-start').map((e) => e.clip);
     const wanted = ['Gorilla', 'Sound-Gorilla', 'Raccoon'];
     let at = 0;
     for (const clip of sounds) if (clip === wanted[at]) ++at;
     if (at < wanted.length) throw new Error(`sounds ${sounds.join(', ')} lack ${wanted.join(', ')} in order`);
     await context.close();
+  },
+
+  // A game's seeded picks and the back key on every screen, as headless.
+  'a game and the back key, as headless': async (browser, server) => {
+    for (const name of ['find-game-wrong-then-right', 'back-key']) {
+      const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+      const page = await context.newPage();
+      expectPassed(await runScript(page, server, scenario(name)), name);
+      await context.close();
+    }
   },
 
   // The drawing board: a stroke drawn with a drag (the board's own scenario).
@@ -235,7 +244,15 @@ const tests = {
 const server = await serve(build);
 const browser = await launch();
 let passed = 0, failed = 0, skipped = 0;
-await Promise.all(Object.entries(tests).map(async ([name, test]) => {
+// Four tests at a time: the machine is shared.
+const queue = Object.entries(tests);
+async function runNext() {
+  const next = queue.shift();
+  if (!next) return;
+  await runOne(next);
+  await runNext();
+}
+async function runOne([name, test]) {
   const started = Date.now();
   try {
     await test(browser, server);
@@ -250,7 +267,8 @@ await Promise.all(Object.entries(tests).map(async ([name, test]) => {
     ++failed;
     console.log(`FAILED ${name}: ${error.message}`);
   }
-}));
+}
+await Promise.all([runNext(), runNext(), runNext(), runNext()]);
 await browser.close();
 await server.close();
 console.log(`${passed} passed, ${failed} failed, ${skipped} skipped`);
