@@ -61,10 +61,11 @@ function traceEvent(line) {
   }
 }
 
-// Runs a script in the page; resolves with its result, trace and output.
-async function runScript(page, server, script) {
+// Runs a script in the page (its text, or with `named` the content's script
+// of that name); resolves with its result, trace and output.
+async function runScript(page, server, script, { named = false } = {}) {
   const console = listen(page);
-  await page.goto(server.url + 'index.html?script-text=' + encodeURIComponent(script));
+  await page.goto(server.url + 'index.html?' + (named ? 'script=' : 'script-text=') + encodeURIComponent(script));
   const last = await console.waitFor((line) => /^result: \d+$/.test(line), 'script result');
   const trace = console.lines.map(traceEvent).filter((event) => event);
   const output = console.lines.filter((line) => !traceEvent(line));
@@ -168,6 +169,18 @@ const tests = {
       expectPassed(await runScript(page, server, scenario(name)), name);
       await context.close();
     }
+  },
+
+  // A script named by the address, from the content: the menus' tour; a
+  // name that leads outside the content runs nothing.
+  'a script named from the content': async (browser, server) => {
+    const context = await browser.newContext({ viewport: landscape });
+    const page = await context.newPage();
+    expectPassed(await runScript(page, server, 'Tour/menus', { named: true }), 'Tour/menus');
+    const outside = await runScript(page, server, '../../etc/passwd', { named: true });
+    if (outside.result !== 1 || !outside.output.some((line) => line.includes('no such script')))
+      throw new Error('a name outside the content: ' + outside.output.join('; '));
+    await context.close();
   },
 
   // The drawing board: a stroke drawn with a drag (the board's own scenario).

@@ -20,7 +20,10 @@
       var received = 0;
       function next() {
         return reader.read().then(function(step) {
-          if (step.done) return bytes.subarray(0, received);
+          if (step.done) {
+            if (received !== pack.bytes) throw new Error(pack.file + ': cut short');
+            return bytes;
+          }
           if (received + step.value.length > bytes.length) {
             var larger = new Uint8Array(received + step.value.length);
             larger.set(bytes.subarray(0, received));
@@ -50,23 +53,35 @@
     });
   }
 
+  // Fetches a pack until it comes whole: a broken download is tried again
+  // after a few seconds, so a tablet that loses its network for a while
+  // still gets it.
+  function fetchUntilWhole(pack, onProgress) {
+    return fetchPack(pack, onProgress).catch(function(e) {
+      console.warn('content: ' + e.message + '; trying again');
+      return new Promise(function(resolve) { setTimeout(resolve, 3000); }).then(function() {
+        onProgress(0);
+        return fetchUntilWhole(pack, onProgress);
+      });
+    });
+  }
+
   var packs = window.animalsPacks;
   var restReceived = 0, restArrived = false, restAsked = false;
-  var first = fetchPack(packs.first, function(received) {
+  var first = fetchUntilWhole(packs.first, function(received) {
     bar.style.width = Math.min(100, 100 * received / packs.first.bytes) + '%';
   });
 
   function fetchRest() {
     if (restAsked) return;
     restAsked = true;
-    fetchPack(packs.rest, function(received) { restReceived = received; })
+    fetchUntilWhole(packs.rest, function(received) { restReceived = received; })
         .then(function(bytes) {
           unpack(bytes);
           restArrived = true;
           console.log('content: all ' + (packs.first.files + packs.rest.files) + ' files after ' +
                       Math.round(performance.now()) + ' ms');
-        })
-        .catch(function(e) { console.error('content: ' + e.message); });
+        });
   }
 
   // /data lives in IndexedDB. Every write, rename or removal under it
@@ -163,7 +178,7 @@
       first.then(function(bytes) {
         unpack(bytes);
         removeRunDependency('content');
-      }).catch(function(e) { console.error('content: ' + e.message); });
+      });
     }],
   };
 
