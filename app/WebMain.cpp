@@ -66,6 +66,9 @@ rt::RuntimeOptions AppOptions() {
     options.contentRoot = kContent;
     options.settingsDirectory = kData;
     options.contentArrived = [] { return float(animals_web_content_arrived()); };
+    // Loads take as long as their work; nothing reads the records back.
+    options.asyncLoadByWork = true;
+    options.keepRecords = false;
     return options;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Scenes.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/PngFile.h"
@@ -23,6 +24,8 @@ constexpr int kSampleRate = 44100;
 // Web Audio pulls 2048 frames at a time: about 46 ms, which a busy tablet
 // still fills between two frames.
 constexpr int kAudioFrames = 2048;
+// Texture uploads for a loading scene take at most this much of a frame.
+constexpr double kUploadSecondsPerFrame = 0.008;
 // Voices fade in and out over 5 ms, so that starts and stops do not click.
 constexpr int kRampFrames = 220;
 // A frame longer than this (a hidden page, a stall) counts as this long.
@@ -101,6 +104,11 @@ void WebHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     share_.SetRecords(&runtime_->trace(), &log);
     device_.SetScripted(web_.scripted);
     share_.SetScripted(web_.scripted);
+    // The pictures a loading scene shows at once get their textures while
+    // the old scene is still drawn, a few each frame.
+    runtime_->scenes().SetPreparePictures([this](const std::vector<Asset<Picture>>& pictures) {
+        return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
+    });
     FitCanvas();
     std::string error;
     auto font = runtime_->resources().Resolve(kFontPath, {".ttf", ".otf"});
