@@ -44,6 +44,7 @@ void TestRuntime::Restart() {
     options.seed = seed_;
     options.asyncLoadSeconds = asyncLoadSeconds_;
     options.asyncLoadByWork = asyncLoadByWork_;
+    options.contentArrived = contentArrived_;
     options.echoLog = false;
     host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
 }
@@ -73,4 +74,9 @@ void TestRuntime::BuildLayout(const std::string& jsonText, const std::string& fi
 
 rt::SceneObject* TestRuntime::Find(const std::string& path) {
     return runtime().tree().Find(path);
+}
+
+void TestRuntime::SetContentArrived(std::function<float()> arrived) {
+    contentArrived_ = std::move(arrived);
+    Restart();
 }
