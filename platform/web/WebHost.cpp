@@ -13,6 +13,7 @@
 #include "platform/Sound.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/Viewport.h"
 #include "platform/web/WebPage.h"
 
 namespace rt {

@@ -19,7 +19,6 @@
 #include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/Gl.h"
-#include "platform/sdl/Viewport.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebShare.h"
 

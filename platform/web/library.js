@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     audio: null,
     wakeLock: null,
     wantAwake: false,
+    listensForVisibility: false,
     backs: 0,
     trapped: false,
 
