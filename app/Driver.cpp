@@ -12,16 +12,20 @@
 
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/Model.h"
+#include "platform/ModelView.h"
 #include "platform/OrientationLayout.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Sound.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Arrangement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -613,6 +617,7 @@ void ScriptDriver::Dump(SceneObject& object) {
                                                    : int(host_->runtime().tree().roots().size())},
                   {"position", vec3(object.position())},
                   {"scale", vec3(object.localScale)},
+                  {"rotation", vec3(object.localEulerAngles)},
                   {"rect", json::array({r.x, r.y, r.width, r.height})}};
     const rt::Vector2 screen = host_->runtime().screen().size();
     state["screen"] = {{"size", json::array({screen.x, screen.y})},
@@ -656,6 +661,18 @@ void ScriptDriver::Dump(SceneObject& object) {
         if (auto* group = dynamic_cast<rt::ControlGroup*>(c.get())) entry["alpha"] = group->alpha;
         if (auto* anim = dynamic_cast<rt::AnimationController*>(c.get()))
             entry["state"] = anim->currentStateName(0);
+        if (auto* dropdown = dynamic_cast<rt::Dropdown*>(c.get()))
+            entry["value"] = dropdown->value();
+        if (auto* source = dynamic_cast<rt::SoundSource*>(c.get())) {
+            entry["volume"] = source->volume();
+            entry["mute"] = source->mute();
+        }
+        if (auto* view = dynamic_cast<rt::ModelView*>(c.get())) {
+            entry["model"] = view->model ? json(view->model->name) : json();
+            entry["animation"] = view->currentAnimation();
+            entry["playing"] = view->isPlaying();
+            entry["time"] = view->time();
+        }
         components.push_back(entry);
     }
     state["components"] = components;
