@@ -4,7 +4,10 @@
 // a reload, and the app starting again with its server gone (offline, from
 // the service worker's cache).
 //
-//   node run-web-tests.mjs [WEB_BUILD]      (default ../../build/web)
+//   node run-web-tests.mjs [--all-scenarios] [WEB_BUILD]      (default ../../build/web)
+//
+// --all-scenarios also runs every scenario script of tests/scenarios in the
+// page, each as its own test (about a minute more).
 //
 // Prints one line a test and "N passed, N failed, N skipped" at the end;
 // exits 1 when one failed. Nothing here downloads a browser: Chromium is found on PATH.
@@ -14,7 +17,9 @@ import { fileURLToPath } from 'node:url';
 import { launch, serve } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const build = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
+const options = process.argv.slice(2);
+const allScenarios = options.includes('--all-scenarios');
+const build = path.resolve(options.find((arg) => !arg.startsWith('--')) || path.join(here, '../../build/web'));
 const scenarios = path.join(here, '../scenarios');
 // Enough for a script of a minute of app time drawn in software.
 const kScriptTimeout = 90000;
@@ -253,6 +258,18 @@ const tests = {
     await context.close();
   },
 };
+
+if (allScenarios) {
+  for (const file of fs.readdirSync(scenarios).filter((name) => name.endsWith('.script')).sort()) {
+    const name = file.replace(/\.script$/, '');
+    tests[`scenario ${name}`] = async (browser, server) => {
+      const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+      const page = await context.newPage();
+      expectPassed(await runScript(page, server, scenario(name)), name);
+      await context.close();
+    };
+  }
+}
 
 const server = await serve(build);
 const browser = await launch();
