@@ -21,7 +21,8 @@
       function next() {
         return reader.read().then(function(step) {
           if (step.done) {
-            if (received !== pack.bytes) throw new Error(pack.file + ': cut short');
+            if (received !== pack.bytes)
+              throw new Error(pack.file + ': ' + received + ' bytes came, not ' + pack.bytes);
             return bytes;
           }
           if (received + step.value.length > bytes.length) {
@@ -157,11 +158,15 @@
       // From the start of the page's navigation.
       console.log('first frame: ' + Math.round(performance.now()) + ' ms');
       fetchRest();
-      if (!scripted && 'serviceWorker' in navigator) {
+      if (scripted) return;
+      if ('serviceWorker' in navigator) {
         navigator.serviceWorker.register('service-worker.js').catch(function(e) {
           console.warn('offline use: ' + e.message);
         });
       }
+      // Asks the browser not to clear the stored settings and drawings when
+      // it runs short of space (an app on the home screen has this anyway).
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     },
     preRun: [function() {
       // What the app stores by default goes under /data too.
