@@ -96,7 +96,6 @@ void ToggleController::DoYourStaff() {
 }
 
 void ToggleController::Describe(rt::TypeBuilder<ToggleController>& type) {
-    // Not `t`: that is the switches' animation progress.
     type.Field("isOn", &ToggleController::isOn)
         .Field("onColorBg", &ToggleController::onColorBg)
         .Field("offColorBg", &ToggleController::offColorBg)
