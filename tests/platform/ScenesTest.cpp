@@ -215,6 +215,45 @@ TEST_F(ScenesTest, AsyncLoadProgressesAndWaitsForActivation) {
     EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {13, "Play"}, {22, "Title"}}));
 }
 
+// Content that arrives after the start (a browser's page) holds every switch
+// back until all of it is here: a load's progress is the share that has
+// come, and a switch asked for at once waits too.
+TEST_F(ScenesTest, SwitchesWaitForTheContentToArrive) {
+    for (bool byWork : {false, true}) {
+        SCOPED_TRACE(byWork ? "by work" : "on the clock");
+        float arrived = 0.25f;
+        app.SetAsyncLoadByWork(byWork);
+        app.SetContentArrived([&arrived] { return arrived; });
+        Boot();
+        std::shared_ptr<AsyncOperation> op = scenes().LoadSceneAsync("Play");
+        app.RunFrames(5);
+        EXPECT_NEAR(op->progress(), 0.9f * 0.25f, 1e-5);
+        arrived = 0.5f;
+        app.RunFrames(5);
+        EXPECT_NEAR(op->progress(), 0.9f * 0.5f, 1e-5);
+        EXPECT_FALSE(op->isDone());
+        EXPECT_EQ(scenes().activeSceneName(), "Title");
+
+        // Once it is all here the load gathers its work and goes on.
+        arrived = 1;
+        app.RunFrames(1);
+        app.runtime().workers().WaitIdle();
+        app.RunFrames(9);
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(scenes().activeSceneName(), "Play");
+        EXPECT_NE(app.Find("PlayRoot"), nullptr);
+
+        arrived = 0.75f;
+        scenes().LoadScene("Title");
+        app.RunFrames(3);
+        EXPECT_EQ(scenes().activeSceneName(), "Play");
+        arrived = 1;
+        app.RunFrames(1);
+        EXPECT_EQ(scenes().activeSceneName(), "Title");
+        EXPECT_FALSE(app.LoggedError(""));
+    }
+}
+
 TEST_F(ScenesTest, ASwitchFreesWhatOnlyTheOldSceneUsed) {
     app.runtime().registry().Register<Holder>("Holder");
     for (const char* name : {"Both", "TitleOnly", "PlayOnly", "Kept"})

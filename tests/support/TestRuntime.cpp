@@ -45,6 +45,7 @@ void TestRuntime::Restart() {
     options.seed = seed_;
     options.asyncLoadSeconds = asyncLoadSeconds_;
     options.asyncLoadByWork = asyncLoadByWork_;
+    options.contentArrived = contentArrived_;
     options.echoLog = false;
     host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
 }
@@ -81,4 +82,9 @@ bool TestRuntime::LoggedError(const std::string& part) {
         if (line.level == rt::LogLevel::Error && line.text.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+void TestRuntime::SetContentArrived(std::function<float()> arrived) {
+    contentArrived_ = std::move(arrived);
+    Restart();
 }
