@@ -3,7 +3,19 @@
 #include <set>
 #include <utility>
 
+#include "foundation/Utility.h"
 #include "platform/Random.h"
+
+namespace {
+
+// What an answer shows the child: two keys of one written name ("Dog" and
+// "DogFarm") are the same animal, so only one of them may be on a screen.
+std::string SameAnimal(const std::string& key) {
+    std::string written = Utility::GetEnglishAnimalName(key);
+    return written.empty() ? key : written;
+}
+
+}  // namespace
 
 FindChoice ChooseFindAnswers(const std::vector<std::string>& keys,
                              const std::vector<std::string>& asked, const AnimalPictures& pictures,
@@ -15,18 +27,21 @@ FindChoice ChooseFindAnswers(const std::vector<std::string>& keys,
         (before.count(keys[std::size_t(p)]) ? reused : fresh).push_back(p);
 
     FindChoice choice;
-    // Draws from `pool` until an animal with a picture turns up; every
-    // position drawn leaves the pool, so this ends.
+    std::set<std::string> onScreen;
+    // Draws from `pool` until an animal with a picture that is not on screen
+    // yet turns up; every position drawn leaves the pool, so this ends.
     auto take = [&](std::vector<int>& pool) {
         while (!pool.empty()) {
             const std::size_t at = std::size_t(random.Range(0, int(pool.size())));
             const int position = pool[at];
             pool.erase(pool.begin() + std::ptrdiff_t(at));
             const std::string& key = keys[std::size_t(position)];
+            if (onScreen.count(SameAnimal(key))) continue;
             std::vector<rt::Asset<rt::Picture>> found = pictures(key);
             if (found.empty()) continue;
             const std::size_t which = found.size() == 1 ? 0 : std::size_t(random.Range(0, 2));
             choice.answers.push_back({position, key, found[which]});
+            onScreen.insert(SameAnimal(key));
             return true;
         }
         return false;

@@ -38,7 +38,8 @@ using AnimalPictures = std::function<std::vector<rt::Asset<rt::Picture>>(const s
 // order) for one stage: animals not in `asked` first, each with a picture
 // (the only one, or the first or second at random); when too few of those
 // are left, animals asked before fill the remaining places, shuffled in. The
-// asked answer is one not asked before while any is on screen. Every draw
+// asked answer is one not asked before while any is on screen. Keys of one
+// written name ("Dog", "DogFarm") never share a screen. Every draw
 // comes from `random`, so the same seed makes the same game; it always ends.
 FindChoice ChooseFindAnswers(const std::vector<std::string>& keys,
                              const std::vector<std::string>& asked, const AnimalPictures& pictures,

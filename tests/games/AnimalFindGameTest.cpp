@@ -214,11 +214,13 @@ class AnimalFindGameInputTest : public GameFixture {
     }
     // Gives `count` animals of the name table a picture and its sounds.
     void AddAnimals(int count) {
+        // The first `count` animals of different written names.
         const std::string png = PngBytes();
-        for (int i = 0; i < count; ++i) {
-            const std::string& key = Utility::NamesEnToEnKeys()[std::size_t(i)];
-            bare.WriteContent("Images/Animals/Cartoons/View/" + key + "/" + key + ".png", png);
-        }
+        std::set<std::string> written;
+        for (const std::string& key : Utility::NamesEnToEnKeys())
+            if (int(written.size()) < count &&
+                written.insert(Utility::GetEnglishAnimalName(key)).second)
+                bare.WriteContent("Images/Animals/Cartoons/View/" + key + "/" + key + ".png", png);
     }
     static std::string PngBytes() {
         std::ifstream in(std::string(ANIMALS_CONTENT) + "/Images/Games/Marks/Right.png",

@@ -51,7 +51,7 @@ std::vector<std::string> Play(int stages, FakePictures& pictures, std::uint32_t 
         FindChoice choice = ChooseFindAnswers(Keys(), history, pictures.source(), random);
         std::set<std::string> onScreen;
         for (const FindAnswer& answer : choice.answers) {
-            EXPECT_TRUE(onScreen.insert(answer.key).second)
+            EXPECT_TRUE(onScreen.insert(Utility::GetEnglishAnimalName(answer.key)).second)
                 << "twice on one screen: " << answer.key;
             EXPECT_EQ(Keys()[std::size_t(answer.position)], answer.key);
             EXPECT_NE(answer.picture, nullptr);
@@ -157,15 +157,36 @@ TEST(FindAnimalModelTest, FreshAnimalsAreShuffledAmongAnswersAskedBefore) {
     EXPECT_EQ(askedPlaces.size(), 4u);
 }
 
+// A tap on the farm dog must not be wrong where "Dog" is asked: keys of one
+// written name never share a screen, even when that leaves buttons empty.
+TEST(FindAnimalModelTest, OneWrittenNameIsOnAScreenOnce) {
+    FakePictures pictures;
+    const std::vector<std::string> keys = {"Dog", "DogFarm", "Cat", "CatFarm", "Lion"};
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        rt::Random random(seed);
+        FindChoice choice = ChooseFindAnswers(keys, {}, pictures.source(), random);
+        std::set<std::string> written;
+        for (const FindAnswer& answer : choice.answers)
+            written.insert(Utility::GetEnglishAnimalName(answer.key));
+        EXPECT_EQ(written, (std::set<std::string>{"Dog", "Cat", "Lion"})) << seed;
+        EXPECT_EQ(choice.answers.size(), 3u) << seed;
+    }
+}
+
 TEST(FindAnimalModelTest, FewerAnimalsWithPicturesThanButtons) {
     struct Case {
         int withPictures;
         std::size_t answers;
     };
     for (const Case& c : {Case{3, 3}, Case{1, 1}, Case{0, 0}}) {
+        // Pictures for the first animals of different written names only.
         FakePictures pictures;
-        for (std::size_t i = 0; i < Keys().size(); ++i)
-            pictures.count[Keys()[i]] = int(i) < c.withPictures ? 1 : 0;
+        std::set<std::string> written;
+        for (const std::string& key : Keys()) {
+            const bool has = int(written.size()) < c.withPictures &&
+                             written.insert(Utility::GetEnglishAnimalName(key)).second;
+            pictures.count[key] = has ? 1 : 0;
+        }
         rt::Random random(1);
         FindChoice choice = ChooseFindAnswers(Keys(), {}, pictures.source(), random);
         EXPECT_EQ(choice.answers.size(), c.answers) << c.withPictures;
