@@ -1,9 +1,16 @@
 #include "app/ComponentRegistry.h"
 
+#include "drawing/Drawable.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingBoard.h"
+#include "drawing/PenSettings.h"
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
 #include "foundation/SceneLoading.h"
 #include "games/StageCounter.h"
+#include "media/AspectRatioKeeper.h"
+#include "media/SliderNavigate.h"
+#include "media/VPlayerControl.h"
 #include "menus/CanvasController.h"
 #include "menus/CloudAnim.h"
 #include "menus/EditMode.h"
@@ -20,6 +27,7 @@
 #include "platform/SnapScroller.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
+#include "platform/Video.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -59,8 +67,9 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     // Runtime: animation and trigger areas.
     registry.Register<rt::AnimationController>("AnimationController");
     registry.Register<rt::TriggerArea>("TriggerArea");
-    // Runtime: 3D models.
+    // Runtime: 3D models and video.
     registry.Register<rt::ModelView>("ModelView");
+    registry.Register<rt::VideoPlayer>("VideoPlayer");
     // Foundation.
     registry.Register<SceneLoading>("SceneLoading");
     registry.Register<BGMusic>("BGMusic");
@@ -90,4 +99,13 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<AnimalViewPhotograph>("AnimalViewPhotograph");
     registry.Register<SwiperManager>("SwiperManager");
     registry.Register<PageSwiper>("PageSwiper");
+    // Media.
+    registry.Register<VPlayerControl>("VPlayerControl");
+    registry.Register<SliderNavigate>("SliderNavigate");
+    registry.Register<AspectRatioKeeper>("AspectRatioKeeper");
+    // Drawing.
+    registry.Register<Drawable>("Drawable");
+    registry.Register<PenSettings>("PenSettings");
+    registry.Register<DrawingBoard>("DrawingBoard");
+    registry.Register<Drawing>("Drawing");
 }

@@ -4,9 +4,10 @@
 // siblings on top), placed by its object's world matrix and rectangle, with
 // its colour times the alpha of the control groups above it. Images fill in
 // part and keep their picture's aspect when asked; raw images show their
-// texture again whenever its revision moves; text is set in the content's
-// font, wrapped to its rectangle. Quads share one vertex stream, flushed when
-// the texture changes. A model view draws its model's triangles where the
+// texture again whenever its revision moves (only the changed rectangle when
+// that is all that changed); text is set in the content's font, wrapped to
+// its rectangle. Quads share one vertex stream, flushed when the texture
+// changes. A model view draws its model's triangles where the
 // tree walk meets it, in their own pass: placed and turned on the CPU, shown
 // with a flat (orthographic) projection, lit by one directional light with
 // ambient light, and hidden by a depth buffer cleared for each model.
@@ -61,6 +62,8 @@ class Renderer {
 
     // Textures kept for pictures and raw images.
     std::size_t textureCount() const { return pictures_.size() + rawImages_.size(); }
+    // Pixels sent to textures so far (whole pictures and changed rectangles).
+    std::uint64_t uploadedPixels() const { return uploadedPixels_; }
 
   private:
     struct Vertex {
@@ -98,6 +101,10 @@ class Renderer {
     GLuint PictureTexture(const std::shared_ptr<const Picture>& picture);
     GLuint RawTexture(const RawImage& image);
     void Upload(Texture& texture, const Picture& picture);
+    // Sends only `area` of a picture whose texture holds it already.
+    void UploadArea(Texture& texture, const Picture& picture, const RectInt& area);
+    // Whether the picture is whole and goes to the GPU at its own size.
+    bool Fits(const Picture& picture) const;
     void EvictUnused();
 
     Gl& gl_;
@@ -116,6 +123,8 @@ class Renderer {
     long frame_ = 0;
     std::unordered_map<const Picture*, Texture> pictures_;
     std::unordered_map<const RawImage*, Texture> rawImages_;
+    std::vector<std::uint8_t> scratch_;  // the rows of a changed rectangle
+    std::uint64_t uploadedPixels_ = 0;
 };
 
 }  // namespace rt
