@@ -5,12 +5,14 @@
 #include <ostream>
 #include <sstream>
 
+#include "drawing/Drawable.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/Settings.h"
+#include "platform/Video.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/ui/ControlGroup.h"
@@ -391,6 +393,36 @@ bool ScriptDriver::Expect(const Line& line) {
         std::string have = image->picture() ? image->picture()->name : "(none)";
         return have == w[3] || Fail(line, "\"" + have + "\"");
     }
+    if (what == "dump") {
+        if (!need(3)) return false;
+        // "Type.key.key" looks into the first component of that type, a
+        // plain "key" into the object's own state.
+        json at = DumpState(*object);
+        std::string field = w[3];
+        if (std::size_t dot = field.find('.'); dot != std::string::npos) {
+            const std::string type = field.substr(0, dot);
+            json found;
+            for (auto& c : at["components"])
+                if (c["type"] == type) {
+                    found = c;
+                    break;
+                }
+            if (found.is_null()) return Fail(line, "no " + type + " on \"" + w[2] + "\"");
+            at = found;
+            field = field.substr(dot + 1);
+        }
+        for (std::size_t begin = 0;;) {
+            const std::size_t dot = field.find('.', begin);
+            const std::string key = field.substr(begin, dot - begin);
+            if (!at.is_object() || !at.contains(key))
+                return Fail(line, "no \"" + key + "\" in " + at.dump());
+            at = at[key];
+            if (dot == std::string::npos) break;
+            begin = dot + 1;
+        }
+        const std::string have = at.is_string() ? at.get<std::string>() : at.dump();
+        return have == w[4] || Fail(line, have);
+    }
     if (what == "interactable" || what == "not-interactable") {
         if (!need(1)) return false;
         auto* control = object->GetComponent<rt::SelectableControl>();
@@ -402,7 +434,7 @@ bool ScriptDriver::Expect(const Line& line) {
     return Fail(line, "unknown expectation `" + what + "`");
 }
 
-void ScriptDriver::Dump(SceneObject& object) {
+json ScriptDriver::DumpState(SceneObject& object) {
     auto vec3 = [](rt::Vector3 v) { return json::array({v.x, v.y, v.z}); };
     auto colour = [](const rt::Color& c) { return json::array({c.r, c.g, c.b, c.a}); };
     rt::Rect r = object.ScreenRect();
@@ -431,9 +463,26 @@ void ScriptDriver::Dump(SceneObject& object) {
         if (auto* group = dynamic_cast<rt::ControlGroup*>(c.get())) entry["alpha"] = group->alpha;
         if (auto* anim = dynamic_cast<rt::AnimationController*>(c.get()))
             entry["state"] = anim->currentStateName(0);
+        if (auto* canvas = dynamic_cast<Drawable*>(c.get())) entry["board"] = canvas->Summary();
+        if (auto* video = dynamic_cast<rt::VideoPlayer*>(c.get()))
+            entry["video"] = {{"clip", video->clip() ? json(video->clip()->name) : json()},
+                              {"prepared", video->isPrepared()},
+                              {"playing", video->isPlaying()},
+                              {"error", video->hasError()},
+                              {"frame", video->frame()},
+                              {"frameCount", video->frameCount()},
+                              {"time", video->time()},
+                              {"length", video->length()},
+                              {"speed", video->playbackSpeed()},
+                              {"mute", video->GetDirectAudioMute(0)}};
         components.push_back(entry);
     }
     state["components"] = components;
+    return state;
+}
+
+void ScriptDriver::Dump(SceneObject& object) {
+    json state = DumpState(object);
     host_->runtime().trace().Record("dump", state);
     out_ << state.dump() << "\n";
 }

@@ -38,7 +38,8 @@ void Put(std::string& out, std::uint64_t value, int bytes) {
 bool Get(const std::string& in, std::size_t& at, int bytes, std::uint64_t& value) {
     if (in.size() < at || in.size() - at < std::size_t(bytes)) return false;
     value = 0;
-    for (int i = 0; i < bytes; ++i) value |= std::uint64_t(std::uint8_t(in[at + std::size_t(i)])) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+        value |= std::uint64_t(std::uint8_t(in[at + std::size_t(i)])) << (8 * i);
     at += std::size_t(bytes);
     return true;
 }
@@ -91,7 +92,8 @@ std::string Encode(const rt::Picture& picture) {
     for (std::size_t i = 0; i < pixels;) {
         const std::uint8_t* p = &picture.pixels[i * 4];
         std::size_t n = 1;
-        while (i + n < pixels && n < 0xFFFFFFFFu && std::memcmp(&picture.pixels[(i + n) * 4], p, 4) == 0)
+        while (i + n < pixels && n < 0xFFFFFFFFu &&
+               std::memcmp(&picture.pixels[(i + n) * 4], p, 4) == 0)
             ++n;
         Put(out, n, 4);
         out.append(reinterpret_cast<const char*>(p), 4);
@@ -105,7 +107,8 @@ std::string Encode(const rt::Picture& picture) {
 
 std::optional<rt::Picture> Decode(const std::string& bytes, int width, int height,
                                   std::string& problem) {
-    if (bytes.size() < sizeof kMagic + 20 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    if (bytes.size() < sizeof kMagic + 20 ||
+        std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         problem = "is no drawing board file";
         return std::nullopt;
     }
@@ -180,8 +183,7 @@ std::string Save(const fs::path& file, const rt::Picture& picture) {
     return "";
 }
 
-std::optional<rt::Picture> Load(const fs::path& file, int width, int height,
-                                std::string& problem) {
+std::optional<rt::Picture> Load(const fs::path& file, int width, int height, std::string& problem) {
     problem.clear();
     // A board whose every pixel differs from the next takes 8 bytes a pixel.
     const std::uint64_t maxBytes =
@@ -190,7 +192,9 @@ std::optional<rt::Picture> Load(const fs::path& file, int width, int height,
     // block or never end.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT) problem = errno == ELOOP ? "is a link, not a file" : "cannot be read (" + ErrnoText() + ")";
+        if (errno != ENOENT)
+            problem =
+                errno == ELOOP ? "is a link, not a file" : "cannot be read (" + ErrnoText() + ")";
         return std::nullopt;
     }
     struct stat info;

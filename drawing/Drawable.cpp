@@ -85,7 +85,8 @@ void Drawable::Awake() {
     if (whole && given->width == picture_->width && given->height == picture_->height)
         picture_->pixels = given->pixels;
     else
-        picture_->pixels.assign(std::size_t(picture_->width) * std::size_t(picture_->height) * 4, 0);
+        picture_->pixels.assign(std::size_t(picture_->width) * std::size_t(picture_->height) * 4,
+                                0);
     width_ = picture_->width;
     height_ = picture_->height;
     history_.Reset(width_, height_);
@@ -258,13 +259,14 @@ nlohmann::json Drawable::Summary() const {
     for (std::size_t i = 0; i < byUse.size() && i < 8; ++i) used.push_back(Hex(byUse[i].second));
     char sum[20];
     std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksum));
-    return {{"size", {width_, height_}},
-            {"changed", changed},
-            {"bounds", changed ? nlohmann::json::array({minX, minY, maxX - minX + 1, maxY - minY + 1})
-                               : nlohmann::json::array()},
-            {"colors", used},
-            {"checksum", sum},
-            {"undoable", history_.count()}};
+    return {
+        {"size", {width_, height_}},
+        {"changed", changed},
+        {"bounds", changed ? nlohmann::json::array({minX, minY, maxX - minX + 1, maxY - minY + 1})
+                           : nlohmann::json::array()},
+        {"colors", used},
+        {"checksum", sum},
+        {"undoable", history_.count()}};
 }
 
 std::string Drawable::BoardFile() const {
@@ -279,7 +281,8 @@ void Drawable::RestoreBoard() {
     const std::string file = BoardFile();
     if (file.empty()) {
         if (!keepAs.empty())
-            runtime().log().Error("Drawable: \"" + keepAs + "\" is no plain file name; the board is not kept");
+            runtime().log().Error("Drawable: \"" + keepAs +
+                                  "\" is no plain file name; the board is not kept");
         return;
     }
     std::string problem;

@@ -27,11 +27,11 @@ class DrawingBoard : public rt::Component {
     // Folder of the board's sounds.
     std::string pathSound = "Sounds/Drawing";
     // Found when the screen starts.
-    rt::Ref<rt::SceneObject> drawBoard;           // "ReadWriteEnabledImageToDrawOn"
-    rt::Ref<rt::AnimationController> anim;        // on "BoardTools"
-    rt::Ref<PenSettings> drawSetting;             // the first of the scene
-    rt::Ref<rt::SoundSource> boardSource;         // on this object: the background sound
-    rt::Ref<rt::SoundSource> colourSource;        // on "PanelColors": the colour names
+    rt::Ref<rt::SceneObject> drawBoard;     // "ReadWriteEnabledImageToDrawOn"
+    rt::Ref<rt::AnimationController> anim;  // on "BoardTools"
+    rt::Ref<PenSettings> drawSetting;       // the first of the scene
+    rt::Ref<rt::SoundSource> boardSource;   // on this object: the background sound
+    rt::Ref<rt::SoundSource> colourSource;  // on "PanelColors": the colour names
     // After the eraser button, until a colour or a new board is chosen.
     bool IsEraserMode = false;
 

@@ -9,7 +9,8 @@ namespace {
 
 std::uint32_t PixelAt(const rt::Picture& picture, int x, int y) {
     std::uint32_t value;
-    std::memcpy(&value, &picture.pixels[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 4],
+    std::memcpy(&value,
+                &picture.pixels[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 4],
                 4);
     return value;
 }

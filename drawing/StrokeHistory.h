@@ -43,8 +43,8 @@ class StrokeHistory {
 
   private:
     struct Tile {
-        int index;                         // tile number, row after row
-        std::vector<std::uint32_t> runs;   // pairs of run length and RGBA pixel
+        int index;                        // tile number, row after row
+        std::vector<std::uint32_t> runs;  // pairs of run length and RGBA pixel
     };
     struct Stroke {
         std::vector<Tile> tiles;

@@ -20,8 +20,8 @@ void AspectRatioKeeper::Fit() {
 void AspectRatioKeeper::Describe(rt::TypeBuilder<AspectRatioKeeper>& t) {
     t.Field("aspectRatio", &AspectRatioKeeper::aspectRatio)
         .Custom("mode", [](AspectRatioKeeper& k, const rt::json& v, rt::LayoutContext&) {
-            return rt::ReadNamed(v, k.mode,
-                                 {{"FitInParent", Mode::FitInParent},
-                                  {"EnvelopeParent", Mode::EnvelopeParent}});
+            return rt::ReadNamed(
+                v, k.mode,
+                {{"FitInParent", Mode::FitInParent}, {"EnvelopeParent", Mode::EnvelopeParent}});
         });
 }

@@ -15,7 +15,8 @@ void SliderNavigate::FindReferences() {
         if (auto* s = sceneObject().GetComponent<rt::Slider>()) slider = s->ref<rt::Slider>();
     rt::SceneTree& tree = runtime().tree();
     if (!player)
-        if (auto* p = tree.FindObjectOfType<rt::VideoPlayer>(true)) player = p->ref<rt::VideoPlayer>();
+        if (auto* p = tree.FindObjectOfType<rt::VideoPlayer>(true))
+            player = p->ref<rt::VideoPlayer>();
     if (!vpControll)
         if (auto* c = tree.FindObjectOfType<VPlayerControl>(true))
             vpControll = c->ref<VPlayerControl>();

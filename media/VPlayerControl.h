@@ -35,16 +35,16 @@ class VPlayerControl : public rt::Component,
                        public rt::PointerUpHandler {
   public:
     // Found by name when the screen starts.
-    rt::Ref<rt::SceneObject> playButton;        // "Play"
-    rt::Ref<rt::SceneObject> pauseButton;       // "Pause"
-    rt::Ref<rt::SceneObject> panelSpeedSlider;  // "PanelSpeedSlider"
-    rt::Ref<rt::Slider> sliderSpeed;            // "SliderSpeed"
-    rt::Ref<rt::SceneObject> closeVideo;        // "CloseVideo"
-    rt::Ref<rt::SceneObject> rawImageVideo;     // "Raw Image Video", the video surface
-    rt::Ref<rt::SceneObject> panelFullScreen;   // "PanelActineOnFullScreen"
-    rt::Ref<rt::SceneObject> fullscreenButton;  // "Fullscreen"
-    rt::Ref<rt::SceneObject> minimizedButton;   // "Minimized"
-    rt::Ref<rt::Text> videoTime;                // "VideoTime"
+    rt::Ref<rt::SceneObject> playButton;                 // "Play"
+    rt::Ref<rt::SceneObject> pauseButton;                // "Pause"
+    rt::Ref<rt::SceneObject> panelSpeedSlider;           // "PanelSpeedSlider"
+    rt::Ref<rt::Slider> sliderSpeed;                     // "SliderSpeed"
+    rt::Ref<rt::SceneObject> closeVideo;                 // "CloseVideo"
+    rt::Ref<rt::SceneObject> rawImageVideo;              // "Raw Image Video", the video surface
+    rt::Ref<rt::SceneObject> panelFullScreen;            // "PanelActineOnFullScreen"
+    rt::Ref<rt::SceneObject> fullscreenButton;           // "Fullscreen"
+    rt::Ref<rt::SceneObject> minimizedButton;            // "Minimized"
+    rt::Ref<rt::Text> videoTime;                         // "VideoTime"
     rt::Ref<rt::AnimationController> mediaControlsAnim;  // on "Canvas Group Media Control"
     rt::Ref<rt::VideoPlayer> player;
     rt::Ref<SliderNavigate> sliderNavigation;

@@ -69,13 +69,15 @@ struct RectInt {
         if (o.empty()) return *this;
         if (empty()) return o;
         const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
-        const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+        const int x1 = std::max(x + width, o.x + o.width),
+                  y1 = std::max(y + height, o.y + o.height);
         return {x0, y0, x1 - x0, y1 - y0};
     }
     // The part inside both (empty when they do not meet).
     constexpr RectInt Intersect(const RectInt& o) const {
         const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-        const int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+        const int x1 = std::min(x + width, o.x + o.width),
+                  y1 = std::min(y + height, o.y + o.height);
         if (x1 <= x0 || y1 <= y0) return {};
         return {x0, y0, x1 - x0, y1 - y0};
     }

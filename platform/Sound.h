@@ -80,7 +80,7 @@ class Mixer {
     std::uint64_t nextId_ = 1;
     double pendingFrames_ = 0;
     int ramp_ = 0;
-    std::vector<float> tail_;  // the fading ends of stopped voices, still to be heard
+    std::vector<float> tail_;            // the fading ends of stopped voices, still to be heard
     mutable std::vector<float> pulled_;  // what a stream gave for one Render
 };
 

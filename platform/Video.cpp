@@ -47,8 +47,8 @@ void VideoPlayer::Prepare() {
     if (decoder_ || !clip_) return;
     failed_ = false;
     opened_ = prepared_ = false;
-    decoder_ = OpenVideoDecoder(clip_->file, runtime().mixer().sampleRate(),
-                                runtime().mixer().channels());
+    decoder_ =
+        OpenVideoDecoder(clip_->file, runtime().mixer().sampleRate(), runtime().mixer().channels());
     decoder_->SetSoundSpeed(speed_);
     if (Waits()) isPrepared();
 }
@@ -106,7 +106,8 @@ void VideoPlayer::LogProblems() {
 
 double VideoPlayer::EndTime() const {
     const std::int64_t end = decoder_ ? decoder_->endFrame() : -1;
-    if (end >= 0 && info_.frameRate > 0) return std::min(info_.length, double(end) / info_.frameRate);
+    if (end >= 0 && info_.frameRate > 0)
+        return std::min(info_.length, double(end) / info_.frameRate);
     return info_.length;
 }
 
@@ -214,11 +215,10 @@ void VideoPlayer::ClearTexture(const Color& colour) {
         picture_ = std::make_shared<Picture>();
         picture_->width = picture_->height = 1;
     }
-    const std::uint8_t bytes[4] = {
-        std::uint8_t(std::lround(Clamp01(colour.r) * 255)),
-        std::uint8_t(std::lround(Clamp01(colour.g) * 255)),
-        std::uint8_t(std::lround(Clamp01(colour.b) * 255)),
-        std::uint8_t(std::lround(Clamp01(colour.a) * 255))};
+    const std::uint8_t bytes[4] = {std::uint8_t(std::lround(Clamp01(colour.r) * 255)),
+                                   std::uint8_t(std::lround(Clamp01(colour.g) * 255)),
+                                   std::uint8_t(std::lround(Clamp01(colour.b) * 255)),
+                                   std::uint8_t(std::lround(Clamp01(colour.a) * 255))};
     picture_->pixels.resize(std::size_t(picture_->width) * std::size_t(picture_->height) * 4);
     for (std::size_t i = 0; i < picture_->pixels.size(); i += 4)
         std::copy_n(bytes, 4, &picture_->pixels[i]);
@@ -245,7 +245,7 @@ void VideoPlayer::Update() {
             return;
         }
     }
-    if (playing_) time_ += double(runtime().time().deltaTime()) * speed_;
+    if (playing_) time_ += runtime().time().deltaSeconds() * speed_;
     // A scripted run waits for the picture of a new place, so that it never
     // depends on how fast the decoder happens to be.
     ShowPicture(Waits() && (playing_ || seekPending_));

@@ -178,8 +178,8 @@ class VideoPlayer : public Component {
     Asset<VideoClip> clip_;
     std::unique_ptr<VideoDecoder> decoder_;
     VideoInfo info_;
-    bool opened_ = false;     // the decoder is ready and taken up
-    bool prepared_ = false;   // ... and a first picture was shown
+    bool opened_ = false;    // the decoder is ready and taken up
+    bool prepared_ = false;  // ... and a first picture was shown
     bool failed_ = false;
     bool playing_ = false;
     bool playWhenReady_ = false;

@@ -230,8 +230,8 @@ class FfmpegDecoder : public VideoDecoder {
                 took = freed = true;
             }
             if (freed) workCv_.notify_all();
-            const bool decodedUpTo = !pictures_.empty() || picturesDone_ || stop_ ||
-                                     state_ == State::Failed;
+            const bool decodedUpTo =
+                !pictures_.empty() || picturesDone_ || stop_ || state_ == State::Failed;
             if (!wait || decodedUpTo) break;
             if (readyCv_.wait_until(lock, deadline) == std::cv_status::timeout) {
                 problems_.push_back("decoding is too slow: frame " + std::to_string(frame) +
@@ -354,7 +354,7 @@ class FfmpegDecoder : public VideoDecoder {
         videoIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (videoIndex_ < 0 || !codec) {
             error = videoIndex_ == AVERROR_DECODER_NOT_FOUND ? "has pictures of an unknown kind"
-                                                              : "holds no pictures";
+                                                             : "holds no pictures";
             return false;
         }
         AVStream* stream = format_->streams[videoIndex_];
@@ -397,9 +397,9 @@ class FfmpegDecoder : public VideoDecoder {
         info.hasSound = audio_ != nullptr;
         std::lock_guard lock(mutex_);
         info_ = info;
-        if (audio_) sound_ = std::make_shared<SoundQueue>(rate_, channels_, [this] {
-            workCv_.notify_all();
-        });
+        if (audio_)
+            sound_ =
+                std::make_shared<SoundQueue>(rate_, channels_, [this] { workCv_.notify_all(); });
         return true;
     }
 
@@ -536,9 +536,9 @@ class FfmpegDecoder : public VideoDecoder {
                 Problem("cannot be read to its end (" + AvError(code) + ")");
             return;
         }
-        auto* queue = packet_->stream_index == videoIndex_                ? &videoPackets_
+        auto* queue = packet_->stream_index == videoIndex_             ? &videoPackets_
                       : audio_ && packet_->stream_index == audioIndex_ ? &audioPackets_
-                                                                        : nullptr;
+                                                                       : nullptr;
         if (!queue) {
             av_packet_unref(packet_);
             return;
@@ -564,8 +564,9 @@ class FfmpegDecoder : public VideoDecoder {
         while ((code = avcodec_receive_frame(video_, frame_)) >= 0) {
             const std::int64_t ts = frame_->best_effort_timestamp;
             const std::int64_t index =
-                ts == AV_NOPTS_VALUE ? lastIndex_ + 1
-                                     : std::llround(double(ts - videoStart_) * videoTimeBase_ * fps_);
+                ts == AV_NOPTS_VALUE
+                    ? lastIndex_ + 1
+                    : std::llround(double(ts - videoStart_) * videoTimeBase_ * fps_);
             lastIndex_ = std::max(lastIndex_, index);
             if (index < dropBefore_) {
                 // Kept in case nothing at or after the target follows.
@@ -582,9 +583,8 @@ class FfmpegDecoder : public VideoDecoder {
 
     void PushPicture(AVFrame* frame, std::int64_t index) {
         const int w = info_.width, h = info_.height;
-        sws_ = sws_getCachedContext(sws_, frame->width, frame->height,
-                                    AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA,
-                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws_ = sws_getCachedContext(sws_, frame->width, frame->height, AVPixelFormat(frame->format),
+                                    w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws_) {
             DecodeFailed("picture", AVERROR(EINVAL));
             return;
@@ -650,8 +650,8 @@ class FfmpegDecoder : public VideoDecoder {
         const char* layout = channels_ == 1 ? "mono" : "stereo";
         tempo_ = avfilter_graph_alloc();
         const std::string source = "sample_rate=" + std::to_string(rate_) +
-                                   ":sample_fmt=flt:channel_layout=" + layout +
-                                   ":time_base=1/" + std::to_string(rate_);
+                                   ":sample_fmt=flt:channel_layout=" + layout + ":time_base=1/" +
+                                   std::to_string(rate_);
         int code = tempo_ ? avfilter_graph_create_filter(&tempoIn_, avfilter_get_by_name("abuffer"),
                                                          "in", source.c_str(), nullptr, tempo_)
                           : AVERROR(ENOMEM);
@@ -709,8 +709,8 @@ class FfmpegDecoder : public VideoDecoder {
         if (room <= 0) return;
         std::vector<float> out(std::size_t(room) * std::size_t(channels_));
         std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(out.data())};
-        const int got = swr_convert(swr_, planes, room, const_cast<const std::uint8_t**>(data),
-                                    samples);
+        const int got =
+            swr_convert(swr_, planes, room, const_cast<const std::uint8_t**>(data), samples);
         if (got <= 0) return;
         int skip = 0;
         if (!std::isnan(at) && at < soundFrom_)
@@ -722,7 +722,8 @@ class FfmpegDecoder : public VideoDecoder {
     void Tempo(const float* samples, int frames, bool end) {
         if (!tempo_) {
             if (frames > 0 && !tempoBroken_)
-                Push(std::vector<float>(samples, samples + std::size_t(frames) * std::size_t(channels_)));
+                Push(std::vector<float>(samples,
+                                        samples + std::size_t(frames) * std::size_t(channels_)));
             return;
         }
         int code = 0;
@@ -743,7 +744,8 @@ class FfmpegDecoder : public VideoDecoder {
         if (code < 0) DecodeFailed("piece of sound", code);
         while (av_buffersink_get_frame(tempoOut_, frame_) >= 0) {
             const float* data = reinterpret_cast<const float*>(frame_->data[0]);
-            Push(std::vector<float>(data, data + std::size_t(frame_->nb_samples) * std::size_t(channels_)));
+            Push(std::vector<float>(
+                data, data + std::size_t(frame_->nb_samples) * std::size_t(channels_)));
             av_frame_unref(frame_);
         }
     }

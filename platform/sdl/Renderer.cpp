@@ -559,8 +559,8 @@ void Renderer::UploadArea(Texture& t, const Picture& picture, const RectInt& cha
     // GL ES 2 has no row length for unpacking: the rows of the rectangle are
     // gathered first, unless they are whole rows already.
     const std::size_t stride = std::size_t(picture.width) * 4;
-    const std::uint8_t* first = picture.pixels.data() + std::size_t(area.y) * stride +
-                                std::size_t(area.x) * 4;
+    const std::uint8_t* first =
+        picture.pixels.data() + std::size_t(area.y) * stride + std::size_t(area.x) * 4;
     if (area.width != picture.width) {
         const std::size_t row = std::size_t(area.width) * 4;
         scratch_.resize(row * std::size_t(area.height));

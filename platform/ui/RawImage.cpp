@@ -22,8 +22,8 @@ void RawImage::Remember(std::optional<RectInt> area) {
 }
 
 std::optional<RectInt> RawImage::ChangedSince(std::uint64_t revision) const {
-    if (revision >= textureRevision_) return revision == textureRevision_ ? std::optional(RectInt{})
-                                                                          : std::nullopt;
+    if (revision >= textureRevision_)
+        return revision == textureRevision_ ? std::optional(RectInt{}) : std::nullopt;
     // Every change after `revision` must still be remembered.
     if (changes_.empty() || changes_.front().revision > revision + 1) return std::nullopt;
     RectInt all;
