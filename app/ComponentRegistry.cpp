@@ -24,10 +24,14 @@
 #include "platform/Animation.h"
 #include "platform/Layout.h"
 #include "platform/ModelView.h"
+#include "platform/OrientationLayout.h"
 #include "platform/SnapScroller.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
 #include "platform/Video.h"
+#include "platform/ui/Arrangement.h"
+#include "platform/ui/BackKey.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -64,6 +68,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<rt::Scrollbar>("Scrollbar");
     registry.Register<rt::ScrollView>("ScrollView");
     registry.Register<rt::SnapScroller>("SnapScroller");
+    registry.Register<rt::BackKey>("BackKey");
+    registry.Register<rt::Backdrop>("Backdrop");
+    // Runtime: the screen's shapes (the loader adds OrientationLayout itself).
+    registry.Register<rt::Arrangement>("Arrangement");
+    registry.Register<rt::OrientationLayout>("OrientationLayout");
     // Runtime: animation and trigger areas.
     registry.Register<rt::AnimationController>("AnimationController");
     registry.Register<rt::TriggerArea>("TriggerArea");

@@ -211,7 +211,7 @@ class Checker {
     std::optional<std::size_t> CountListed(
         const std::string& list, const char* key, bool sound,
         const std::function<std::string(const std::string&)>& pathOf) {
-        const rt::Asset<rt::Template> manifest = store_.LoadTemplate(list);
+        rt::Asset<rt::Template> manifest = store_.LoadTemplate(list);
         if (!manifest) return std::nullopt;
         const auto animals = manifest->document.value(key, nlohmann::json::object());
         for (const auto& [animal, source] : animals.items()) {

@@ -8,13 +8,17 @@
 #include "drawing/Drawable.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/OrientationLayout.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
+#include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Video.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
+#include "platform/ui/Arrangement.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -23,6 +27,21 @@
 
 using rt::SceneObject;
 using json = nlohmann::json;
+
+std::optional<rt::Vector2> ParseScreenSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto side = [](const std::string& digits) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        const int v = std::stoi(digits);
+        return v <= 16384 ? v : 0;
+    };
+    const int w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return rt::Vector2{float(w), float(h)};
+}
 
 std::vector<std::string> SplitScriptLine(const std::string& line) {
     std::vector<std::string> words;
@@ -145,10 +164,15 @@ bool ScriptDriver::Start(const Line& line) {
     options.asyncLoadSeconds = loadTime_;
     options.seed = seed_;
     options.echoLog = options_.echoLog;
+    if (options_.screenSize) options.screenSize = *options_.screenSize;
     if (options_.window) {
         std::string error;
         rt::DesktopOptions desktop;
         desktop.scripted = true;
+        if (options_.screenSize) {
+            desktop.width = int(options_.screenSize->x);
+            desktop.height = int(options_.screenSize->y);
+        }
         host_ = rt::DesktopHost::Open(options, registry_, desktop, error);
         if (!host_) return Fail(line, error);
     } else {
@@ -243,6 +267,14 @@ bool ScriptDriver::Execute(const Line& line) {
     if (cmd == "release") {
         if (!host_->pressed()) return Fail(line, "nothing is pressed");
         host_->Release();
+        host_->RunFrames(1);
+        return true;
+    }
+    if (cmd == "resize") {
+        if (!args(1)) return false;
+        const std::optional<rt::Vector2> size = ParseScreenSize(w[1]);
+        if (!size) return Fail(line, "\"" + w[1] + "\" is not a size WxH");
+        host_->Resize(*size);
         host_->RunFrames(1);
         return true;
     }
@@ -414,9 +446,12 @@ bool ScriptDriver::Expect(const Line& line) {
         for (std::size_t begin = 0;;) {
             const std::size_t dot = field.find('.', begin);
             const std::string key = field.substr(begin, dot - begin);
-            if (!at.is_object() || !at.contains(key))
+            // A number picks an entry of a list.
+            const bool index = at.is_array() && !key.empty() && key.size() <= 9 &&
+                               key.find_first_not_of("0123456789") == std::string::npos;
+            if (index ? std::stoul(key) >= at.size() : !at.is_object() || !at.contains(key))
                 return Fail(line, "no \"" + key + "\" in " + at.dump());
-            at = at[key];
+            at = index ? json(at[std::stoul(key)]) : json(at[key]);
             if (dot == std::string::npos) break;
             begin = dot + 1;
         }
@@ -447,6 +482,9 @@ json ScriptDriver::DumpState(SceneObject& object) {
                   {"position", vec3(object.position())},
                   {"scale", vec3(object.localScale)},
                   {"rect", json::array({r.x, r.y, r.width, r.height})}};
+    const rt::Vector2 screen = host_->runtime().screen().size();
+    state["screen"] = {{"size", json::array({screen.x, screen.y})},
+                       {"orientation", rt::IsPortrait(screen) ? "portrait" : "landscape"}};
     json components = json::array();
     for (auto& c : object.components()) {
         const rt::ComponentType* type = registry_.TypeOf(*c);
@@ -455,7 +493,30 @@ json ScriptDriver::DumpState(SceneObject& object) {
         if (auto* image = dynamic_cast<rt::Image*>(c.get())) {
             entry["picture"] = image->picture() ? json(image->picture()->name) : json();
             entry["fillAmount"] = image->fillAmount();
+            const rt::ImageFit fit = image->drawnFit();
+            entry["fit"] = fit == rt::ImageFit::Cover     ? "cover"
+                           : fit == rt::ImageFit::Contain ? "contain"
+                                                          : "stretch";
         }
+        if (auto* button = dynamic_cast<rt::Button*>(c.get()))
+            entry["drawnScale"] = button->drawnScale();
+        if (auto* arrangement = dynamic_cast<rt::Arrangement*>(c.get())) {
+            const rt::ArrangementSettings& s = arrangement->settings();
+            auto point = [](rt::Vector2 v) { return json::array({v.x, v.y}); };
+            entry["mode"] = s.mode == rt::ArrangementMode::Row      ? "row"
+                            : s.mode == rt::ArrangementMode::Column ? "column"
+                                                                    : "grid";
+            entry["columns"] = s.columns;
+            entry["spacing"] = point(s.spacing);
+            entry["padding"] =
+                json::array({s.padding.left, s.padding.top, s.padding.right, s.padding.bottom});
+            entry["cellSize"] = point(s.cellSize);
+            entry["childAlignment"] = point(s.childAlignment);
+            entry["fitChildren"] = s.fitChildren;
+            entry["fitContent"] = s.fitContent;
+        }
+        if (auto* layout = dynamic_cast<rt::OrientationLayout*>(c.get()))
+            entry["orientation"] = layout->applied();
         if (auto* text = dynamic_cast<rt::Text*>(c.get())) entry["text"] = text->text();
         if (auto* control = dynamic_cast<rt::SelectableControl*>(c.get()))
             entry["interactable"] = control->IsInteractable();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct DriverOptions {
     bool window = false;
     // Where to write the last frame as a PNG once the script is done (needs `window`).
     std::filesystem::path finalScreenshot;
+    // The screen in pixels: headless 1920x1080, a window 1280x800 unless given.
+    std::optional<rt::Vector2> screenSize;
 };
 
 class ScriptDriver {
@@ -83,6 +86,9 @@ class ScriptDriver {
     int failures_ = 0;
     std::string scriptName_;
 };
+
+// Reads a screen size written "WxH" (whole pixels, 1 to 16384 each).
+std::optional<rt::Vector2> ParseScreenSize(const std::string& text);
 
 // Splits a script line into words; double quotes group words, "#" outside
 // quotes starts a comment.

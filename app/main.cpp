@@ -1,16 +1,20 @@
 // The app's entry point.
 //
-//   animals [--fullscreen] [--settings DIR] [--content DIR]
-//   animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]
-//   animals --window --script FILE [--screenshot FILE] [--trace FILE] [--settings DIR] [--content
-//   DIR] animals --tour [--settings DIR] [--content DIR] animals --check-content [--content DIR]
+//   animals [--size WxH] [--fullscreen] [--settings DIR] [--content DIR]
+//   animals --headless --script FILE [--size WxH] [--trace FILE] [--settings DIR]
+//           [--content DIR]
+//   animals --window --script FILE [--size WxH] [--screenshot FILE] [--trace FILE]
+//           [--settings DIR] [--content DIR]
+//   animals --tour [--settings DIR] [--content DIR]
+//   animals --check-content [--content DIR]
 //
-// With no mode the app opens its window, with sound, mouse and touch.
-// --headless runs a driver script without a window or sound device; --window
-// runs it in a window, drawn, with the same fixed frames, and --screenshot
-// writes the last frame as a PNG; --tour walks through the menus headless and
-// narrates what it shows and plays; --check-content lists what the content
-// lacks or breaks, without starting.
+// With no mode the app opens its window (1280x800, or --size; --fullscreen
+// starts full screen), with sound, mouse and touch. --headless runs a driver
+// script without a window or sound device on a screen of --size pixels
+// (1920x1080 by default); --window runs it in a window, drawn, with the same
+// fixed frames, and --screenshot writes the last frame as a PNG; --tour walks
+// through the menus headless and narrates what it shows and plays;
+// --check-content lists what the content lacks or breaks, without starting.
 
 #include <cstdio>
 #include <cstring>
@@ -30,10 +34,11 @@ namespace {
 void Usage() {
     std::fprintf(
         stderr,
-        "usage: animals [--fullscreen] [--settings DIR] [--content DIR]\n"
-        "       animals --headless --script FILE [--trace FILE] [--settings DIR] [--content DIR]\n"
-        "       animals --window --script FILE [--screenshot FILE] [--trace FILE] [--settings DIR]"
+        "usage: animals [--size WxH] [--fullscreen] [--settings DIR] [--content DIR]\n"
+        "       animals --headless --script FILE [--size WxH] [--trace FILE] [--settings DIR]"
         " [--content DIR]\n"
+        "       animals --window --script FILE [--size WxH] [--screenshot FILE] [--trace FILE]"
+        " [--settings DIR] [--content DIR]\n"
         "       animals --tour [--settings DIR] [--content DIR]\n"
         "       animals --check-content [--content DIR]\n");
 }
@@ -56,6 +61,10 @@ int RunWindow(const DriverOptions& options, bool fullscreen, rt::ComponentRegist
     runtime.echoLog = options.echoLog;
     rt::DesktopOptions desktop;
     desktop.fullscreen = fullscreen;
+    if (options.screenSize) {
+        desktop.width = int(options.screenSize->x);
+        desktop.height = int(options.screenSize->y);
+    }
     std::string error;
     auto host = rt::DesktopHost::Open(runtime, registry, desktop, error);
     if (!host) {
@@ -89,6 +98,8 @@ int main(int argc, char** argv) {
             tour = true;
         else if (arg == "--check-content")
             check = true;
+        else if (arg == "--size" && (v = value()) && ParseScreenSize(v))
+            options.screenSize = ParseScreenSize(v);
         else if (arg == "--script" && (v = value()))
             script = v;
         else if (arg == "--screenshot" && (v = value()))

@@ -61,11 +61,23 @@ void Drawing::ExpandCollapseButton_Clicked() {
             anim->SetTrigger("MoveStep");
 }
 
+void Drawing::BackKey_Pressed() {
+    VPlayerControl* control = vPlayerControl.get();
+    rt::SceneObject* surface = control ? control->rawImageVideo.get() : nullptr;
+    if (!surface || !surface->activeInHierarchy())
+        HomeButton_Clicked();
+    else if (control->fullscreen)
+        control->MinimizeScreen();
+    else
+        control->ButtonCloseVideo_Click();
+}
+
 void Drawing::Describe(rt::TypeBuilder<Drawing>& t) {
     t.Field("VideoDrawingPath", &Drawing::VideoDrawingPath)
         .Handler("HomeButton_Clicked", &Drawing::HomeButton_Clicked)
         .Handler("Screenshot_Clicked", &Drawing::Screenshot_Clicked)
         .Handler("AnimalDrawButton_Clicked", &Drawing::AnimalDrawButton_Clicked)
         .Handler("ExpandCollapseButton_Clicked", &Drawing::ExpandCollapseButton_Clicked)
-        .Handler("ButtonAnimal_Clicked", &Drawing::ButtonAnimal_Clicked);
+        .Handler("ButtonAnimal_Clicked", &Drawing::ButtonAnimal_Clicked)
+        .Handler("BackKey_Pressed", &Drawing::BackKey_Pressed);
 }

@@ -28,6 +28,8 @@ class Drawing : public rt::Component {
     void Screenshot_Clicked();
     void AnimalDrawButton_Clicked();
     void ExpandCollapseButton_Clicked();
+    // The back key: back out of a video's full screen, close the video, or go home.
+    void BackKey_Pressed();
     void ButtonAnimal_Clicked() {}
     void FinishedSharing(rt::ShareResult) {}
 

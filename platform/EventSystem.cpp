@@ -14,8 +14,6 @@ bool TakesInput(const SceneObject& object) {
     return true;
 }
 
-namespace {
-
 bool IsHit(const SceneObject& object, Vector2 screen) {
     if (!object.hasRect) return false;
     bool target = false;
@@ -27,6 +25,8 @@ bool IsHit(const SceneObject& object, Vector2 screen) {
     Vector2 local = object.WorldMatrix().Inverse().Apply(screen);
     return object.LocalRect().Contains(local);
 }
+
+namespace {
 
 // The last hit in drawing order below `object`, the object itself included.
 SceneObject* TopHit(SceneObject& object, Vector2 screen) {
@@ -57,6 +57,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
         return false;
     }
     return Raycast(input.PositionOf(pointerId)) != nullptr;
+}
+
+bool EventSystem::IsPressing(const SceneObject& object) const {
+    for (auto& [id, track] : tracks_)
+        if (track.click.get() == &object && track.data.eligibleForClick &&
+            FindHandlerObject<PointerClickHandler>(Raycast(track.data.position)) == &object)
+            return true;
+    return false;
 }
 
 void EventSystem::SetSelectedGameObject(SceneObject* object) {

@@ -87,6 +87,11 @@ class EventSystem {
     // Whether a pointer is over an interface object; the mouse is kMousePointer.
     bool IsPointerOverGameObject(int pointerId) const;
 
+    // Whether a pointer that went down on `object`'s click handler holds it
+    // and would click it if released now: no drag began, and it is over the
+    // object.
+    bool IsPressing(const SceneObject& object) const;
+
     SceneObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(SceneObject* object);
 
@@ -109,6 +114,9 @@ class EventSystem {
 
 // Whether no group above `object` (itself included) stops input.
 bool TakesInput(const SceneObject& object);
+// Whether a pointer at `screen` hits `object` itself: inside its rectangle,
+// with an enabled raycast target (its children and active flags aside).
+bool IsHit(const SceneObject& object, Vector2 screen);
 
 }  // namespace rt
 

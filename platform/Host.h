@@ -31,6 +31,10 @@ class Host {
     bool pressed() const { return pressed_; }
     void PressBack();
 
+    // Gives the screen another size (pixels), as a window resized or a device
+    // turned; the next frame lays the tree out for it.
+    virtual void Resize(Vector2 size) = 0;
+
     // Writes the current frame as a PNG; false, with the reason in `error`,
     // when the host draws nothing or the file cannot be written.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error);

@@ -3,9 +3,12 @@
 #include "platform/Colour.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
+#include "platform/OrientationLayout.h"
 #include "platform/Resources.h"
+#include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/SceneTree.h"
+#include "platform/Screen.h"
 
 namespace rt {
 
@@ -303,8 +306,9 @@ Component* ComponentRegistry::FindOn(const SceneObject& object, const std::strin
 namespace {
 constexpr int kMaxDepth = 64;
 
-const char* const kObjectKeys[] = {"name",     "active", "layer",      "position", "scale",
-                                   "rotation", "rect",   "components", "children", "template"};
+const char* const kObjectKeys[] = {"name",     "active",   "layer",    "position",
+                                   "scale",    "rotation", "rect",     "components",
+                                   "children", "template", "portrait", "landscape"};
 const char* const kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "size"};
 
 template <std::size_t N>
@@ -323,6 +327,10 @@ std::vector<SceneObject*> LayoutLoader::BuildScene(const Template& scene) {
         ctx.Error("a scene layout needs \"objects\": [ ... ]");
         return {};
     }
+    // The scene's reference size, before anything is placed by the screen.
+    ScreenReference reference;
+    ReadScreenReference(doc, reference, ctx);
+    tree_.runtime().screen().SetReference(reference);
     tree_.BeginBuild();
     for (const json& node : doc["objects"])
         if (SceneObject* o = BuildObject(node, nullptr, ctx, 0)) ctx.roots.push_back(o);
@@ -445,6 +453,7 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
                 ReadComponent(c, *object, ctx);
             }
     }
+    OrientationLayout::Read(node, *object, ctx);
     if (node.contains("children")) {
         ctx.key = "children";
         if (!node["children"].is_array())

@@ -3,8 +3,20 @@
 //
 // A layout (a scene or an object template) is a JSON document:
 //
-//   { "objects": [ OBJECT, ... ] }            a scene: its root objects
+//   { "screen": SCREEN, "objects": [ OBJECT, ... ] }   a scene: its root objects
 //   OBJECT                                    a template: one root object
+//
+//   SCREEN = { "referenceSize": [1920, 1080], "match": "expand" }
+//     what the scene is laid out for (both optional; these are the defaults).
+//     The screen's design space keeps the device's shape and holds the
+//     reference turned to the screen's orientation: 1920x1080 on 16:9,
+//     1920x1200 on 16:10, 1920x1440 on 4:3, 2520x1080 on 21:9, 1080x2340 on
+//     a 9:19.5 phone held upright, 1080x1920 on 9:16, 1440x1920 on 3:4. So
+//     the shorter side always has 1080 to 1440 units: a control keeps its
+//     share of what a hand holds on every phone and tablet, either way up.
+//     "width" or "height" match that side of the reference instead (see
+//     Screen.h). Roots are laid out in the whole screen: anchor to its edges
+//     and centre, and keep controls a margin (about 40 units) from the edges.
 //
 //   OBJECT = {
 //     "name": "Music",                        required
@@ -15,8 +27,43 @@
 //               "size": [w, h] },             a layout rectangle (sizeDelta)
 //     "components": [ { "type": "Image", "startOrder": 0, FIELD: VALUE, ... } ],
 //     "children": [ OBJECT, ... ],
-//     "template": "Templates/Card"            build this object from a template
-//   }                                          (its own keys then override)
+//     "template": "Templates/Card",           build this object from a template
+//                                             (its own keys then override)
+//     "portrait": PLACE, "landscape": PLACE   its place while the screen is
+//   }                                         taller than wide, or not
+//
+//   PLACE = { "rect": { ... }, "position": [x, y], "scale": [x, y],
+//             "rotation": [x, y, z], "active": false,
+//             "arrangement": { ARRANGEMENT FIELD: VALUE, ... } }
+//     any of these keys: "rect" and "arrangement" give only the keys that
+//     change (over the object's own "rect" and its Arrangement's fields).
+//     The object's own keys are its place in an orientation without a block.
+//     Set at load and whenever the screen turns; only what a block names is
+//     set again (OrientationLayout.h).
+//
+// Components for the screen's shapes (each documented in its header):
+//
+//   {"type": "Image", "fit": "stretch" | "contain" | "cover"}
+//     how the picture meets its rectangle: stretched (the default), whole
+//     and in shape ("preserveAspect": true asks for this too), or filling it
+//     in shape, cropped evenly (backgrounds: a full-screen rect and "cover").
+//   {"type": "Arrangement", "mode": "grid" | "row" | "column",
+//    "spacing": 20 or [x, y], "padding": 10 or [left, top, right, bottom],
+//    "cellSize": [w, h], "columns": 0, "childAlignment": "center",
+//    "fitChildren": false, "fitContent": false}
+//     places the active children in cells of the object's rectangle, again
+//     whenever it, its children or the screen change; childAlignment is
+//     "topLeft", "top", "topRight", "left", "center", "right", "bottomLeft",
+//     "bottom" or "bottomRight" (ui/Arrangement.h).
+//   {"type": "Button", "pressScale": 0.92}
+//     every button is drawn smaller while pressed and springs back on
+//     release; its rectangle and hit area stay (1 turns it off).
+//   {"type": "BackKey", "onBack": [ BINDING ]}
+//     the back key (Escape, a device's back button) calls the binding: every
+//     screen but the main menu binds it to its home or back button's handler.
+//   {"type": "Backdrop"}
+//     marks a full-screen shade that catches taps around a dialog, so the
+//     checks of a screen's controls pass over it.
 //
 // Field values are read by the field's type: numbers, texts, booleans,
 // colours ("#RRGGBB" or [r, g, b, a]), points ([x, y]), lists, asset paths

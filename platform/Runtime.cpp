@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
+#include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
@@ -26,6 +27,7 @@ Runtime::Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& reg
     settings_ = std::make_unique<SettingsStore>(settingsDir, log_, &trace_);
     mixer_ = std::make_unique<Mixer>();
     routines_ = std::make_unique<RoutineScheduler>(clock_);
+    screen_ = std::make_unique<Screen>(backend_.device);
     tree_ = std::make_unique<SceneTree>(*this);
     loader_ = std::make_unique<LayoutLoader>(registry_, *tree_, *resources_, log_);
     scenes_ = std::make_unique<SceneManager>(*this, *loader_);
@@ -55,6 +57,7 @@ void Runtime::RunFrame(double deltaSeconds) {
     clock_.BeginFrame(deltaSeconds);
     if (options_.audioFollowsClock) mixer_->Advance(deltaSeconds);
     scenes_->Advance(deltaSeconds);
+    screen_->Update();
     input_->BeginFrame();
     events_->Process();
     tree_->RunPendingStarts();
@@ -65,6 +68,7 @@ void Runtime::RunFrame(double deltaSeconds) {
     animation_->Step(clock_.deltaTime());
     tree_->FlushDestroyed();
     scenes_->ApplyPendingSwitch();
+    screen_->Update();
 }
 
 }  // namespace rt

@@ -13,6 +13,10 @@
 //   7. animation  animation controllers advance and fire their events
 //   8. destroy    objects and components destroyed this frame are removed
 //   9. switch     a requested scene switch replaces the scene
+//  10. layout     the screen's layout step (Screen.h): orientation blocks and
+//                 arrangements follow the screen; it also runs after the
+//                 clock, so that input meets a screen that just turned laid
+//                 out for its new shape
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +25,7 @@
 
 #include "platform/FrameClock.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Trace.h"
 
@@ -37,6 +42,7 @@ class Mixer;
 class ResourceStore;
 class SceneManager;
 class SceneTree;
+class Screen;
 class SettingsStore;
 class ShareService;
 class TriggerWorld;
@@ -50,6 +56,8 @@ struct RuntimeOptions {
     // Sounds advance with the frame clock (headless) instead of being pulled
     // by an audio device.
     bool audioFollowsClock = true;
+    // The screen of a headless run, in pixels (the desktop's is its window).
+    Vector2 screenSize{1920, 1080};
 };
 
 // What a backend supplies: the device and share services.
@@ -80,6 +88,7 @@ class Runtime {
     Random& random() { return random_; }
     ComponentRegistry& registry() { return registry_; }
     SceneTree& tree() { return *tree_; }
+    Screen& screen() { return *screen_; }
     LayoutLoader& loader() { return *loader_; }
     SceneManager& scenes() { return *scenes_; }
     ResourceStore& resources() { return *resources_; }
@@ -105,6 +114,7 @@ class Runtime {
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Screen> screen_;
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<LayoutLoader> loader_;
     std::unique_ptr<SceneManager> scenes_;

@@ -25,6 +25,7 @@ struct RectLayout {
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
     Vector2 sizeDelta{100, 100};
+    bool operator==(const RectLayout&) const = default;
 };
 
 class SceneObject {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Component.h"
-#include "platform/Device.h"
 #include "platform/Runtime.h"
+#include "platform/Screen.h"
 
 namespace rt {
 
@@ -31,8 +31,7 @@ SceneObject* SceneTree::CreateObject(std::string name, SceneObject* parent) {
 }
 
 Rect SceneTree::screenRect() const {
-    Vector2 size = runtime_.device().screenSize();
-    return {0, 0, size.x, size.y};
+    return runtime_.screen().rect();
 }
 
 void SceneTree::OnComponentAttached(Component& component) {

@@ -82,7 +82,7 @@ class SceneTree {
     void OnComponentAttached(Component& component);
     void OnActiveChanged(SceneObject& object);
 
-    // The rectangle roots are laid out in (the screen).
+    // The rectangle roots are laid out in: the screen in design units (Screen.h).
     Rect screenRect() const;
 
   private:

@@ -24,7 +24,12 @@ text_font=/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
 command -v pngquant >/dev/null ||
   { echo "make-content: pngquant is missing (tools/install-packages.sh installs it)" >&2; exit 1; }
 pngquant_options="--quality=85-100 --speed 3 --strip --force --ext .png --skip-if-larger"
+# CONTENT_JOBS caps the parallel work (default: every core).
+jobs="${CONTENT_JOBS:-$(nproc)}"
 stamp="$out/.pictures-stamp"
+# The review sheet of every animal's pictures lies beside the content root,
+# not in it, so the app does not ship it.
+review="$(dirname "$out")/content-review/animals.png"
 picture_files="$(find "$top/tools/content" -maxdepth 1 -type f | sort)"
 cutouts="$(python3 -c 'import json, sys
 table = json.load(open(sys.argv[1]))
@@ -38,17 +43,17 @@ done
 # shellcheck disable=SC2086 # one path a line, none with blanks
 hash="$( (cat "$top/tools/CMakeLists.txt" $picture_files "$emoji_font" "$text_font" $cutouts
   pngquant --version && echo "$pngquant_options") | sha256sum | cut -d' ' -f1)"
-if [ "$(cat "$stamp" 2>/dev/null)" != "$hash" ]; then
+if [ "$(cat "$stamp" 2>/dev/null)" != "$hash" ] || [ ! -f "$review" ]; then
   tool_build="${PICTURES_BUILD_DIR:-$top/build/make-pictures}"
   cmake -S "$top/tools" -B "$tool_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$tool_build" -j"$(nproc)" --target make-pictures >/dev/null
+  cmake --build "$tool_build" -j"$jobs" --target make-pictures >/dev/null
   # A fresh Images folder, so a picture renamed in the recipe leaves no stale copy.
   rm -rf "$out/Images"
   cp -r "$top/content/." "$out/"
-  "$tool_build/make-pictures" "$top/tools/content" "$out" "$emoji_font" "$text_font" "$(nproc)"
+  "$tool_build/make-pictures" "$top/tools/content" "$out" "$emoji_font" "$text_font" "$jobs" "$review"
   # Exit 98 (not smaller) and 99 (below the quality) leave the file as made.
   find "$out/Images" -name '*.png' -print0 | sort -z |
-    xargs -0 -r -n 16 -P "$(nproc)" sh -c \
+    xargs -0 -r -n 16 -P "$jobs" sh -c \
       'pngquant '"$pngquant_options"' -- "$@"; s=$?; [ $s -eq 0 ] || [ $s -eq 98 ] || [ $s -eq 99 ]' sh
   echo "$hash" >"$stamp"
 fi

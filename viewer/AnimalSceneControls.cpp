@@ -157,8 +157,10 @@ rt::Routine AnimalSceneControls::PlaySoundsWithProgressBar(
 
 rt::Routine AnimalSceneControls::ProgressBarCircle(float waitTime) {
     rt::Ref<rt::Image> ring = timerProgressBar;
-    if (!ring || waitTime <= 0) co_return;
+    if (!ring) co_return;
     ring->SetFillAmount(1);
+    // Without a positive wait there is nothing to count down: the ring stays full.
+    if (waitTime <= 0) co_return;
     const rt::FrameClock& clock = runtime().time();
     // Never ends by itself: the next StopSoundProcess ends it.
     while (ring) {

@@ -176,8 +176,16 @@ void AnimalSidebar::ShowBackground(const std::string& name) {
     if (!background) return;
     background->SetAsLastSibling();
     background->SetActive(true);
-    if (auto* image = background->GetComponent<rt::Image>())
-        StartRoutine(Utility::FadeImageAndSetBG(*image, name, false));
+    StartRoutine(FadeInBackground(background->ref(), name));
+}
+
+rt::Routine AnimalSidebar::FadeInBackground(rt::Ref<rt::SceneObject> background, std::string name) {
+    rt::SceneObject* object = background.get();
+    if (auto* image = object ? object->GetComponent<rt::Image>() : nullptr)
+        co_await Utility::FadeImageAndSetBG(*image, name, false);
+    // The old background shows through only while the new one fades in.
+    BackgroundManager* manager = bgManager.get();
+    if (manager && background) manager->HideBelow(*background);
 }
 
 void AnimalSidebar::changeBackground(const std::string& animalName) {

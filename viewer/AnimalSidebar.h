@@ -71,6 +71,8 @@ class AnimalSidebar : public rt::Component {
   private:
     // Puts the background `name` on top with a fade, unless it is there already.
     void ShowBackground(const std::string& name);
+    // Fades `background` in, then turns off the backgrounds under it.
+    rt::Routine FadeInBackground(rt::Ref<rt::SceneObject> background, std::string name);
     // Makes `object`'s button call onClickAnimalInViewButton.
     void ListenToAnimalPicture(rt::SceneObject& object);
     // A fresh copy of the panel template's first child under `panel`.

@@ -29,3 +29,10 @@ std::string BackgroundManager::CurrentBackground() const {
     const rt::SceneObject& self = sceneObject();
     return self.childCount() > 0 ? self.GetChild(self.childCount() - 1)->name() : std::string();
 }
+
+void BackgroundManager::HideBelow(const rt::SceneObject& background) {
+    rt::SceneObject& self = sceneObject();
+    if (background.parent() != &self) return;
+    for (int i = 0; i < background.GetSiblingIndex(); ++i)
+        if (rt::SceneObject* child = self.GetChild(i); child->activeSelf()) child->SetActive(false);
+}

@@ -19,6 +19,9 @@ class BackgroundManager : public rt::Component {
     rt::SceneObject* GetBackground(const std::string& name) const;
     // The name of the background on top (the last child); "" without children.
     std::string CurrentBackground() const;
+    // Makes every background drawn under `background` (the children before
+    // it) inactive: once a background is fully faded in, nothing under it shows.
+    void HideBelow(const rt::SceneObject& background);
 
     static void Describe(rt::TypeBuilder<BackgroundManager>& t) {
         t.Handler("SetBackground", &BackgroundManager::SetBackground);

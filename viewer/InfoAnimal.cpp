@@ -8,6 +8,14 @@
 #include "platform/ui/Text.h"
 #include "viewer/Lookup.h"
 
+namespace {
+// `text` without the blanks and line ends that text files end with.
+std::string TrimEnd(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \t\r\n\f\v");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+}  // namespace
+
 void InfoAnimal::Start() {
     infoPanel = viewer::FindObject(runtime(), "InfoPanel");
     viewer::SetActive(infoPanel, false);
@@ -41,8 +49,8 @@ rt::Routine InfoAnimal::LoadAnimalInfo(std::string animalName) {
     co_await rt::NextFrame{};
     rt::Asset<rt::TextAsset> text = runtime().resources().LoadText(
         PathFileAnimalInfo + "/" + Utility::CapitalizeFirstLetter(animalName) + "/Info");
-    infoText = text ? text->text : std::string();
-    if (rt::Button* own = button.get()) own->SetInteractable(text != nullptr);
+    infoText = text ? TrimEnd(text->text) : std::string();
+    if (rt::Button* own = button.get()) own->SetInteractable(!infoText.empty());
 }
 
 rt::Routine InfoAnimal::ShowPanelInfo() {

@@ -97,14 +97,19 @@ void ScrollSnap::Panel_changed() {
 
 void ScrollSnap::Step(int direction) {
     rt::SnapScroller* scroller = snapScroller.get();
-    // Ignored while a step is being carried out or the view still glides.
-    if (!scroller || inMovement || !scroller->settled()) return;
+    // Ignored while a step is being carried out, and a second press in the
+    // frame of a step (two fingers on the button) is the same press. A press
+    // while the view still glides counts: the view goes on from the panel it
+    // glides to.
+    const long frame = runtime().time().frameCount();
+    if (!scroller || inMovement || frame == stepFrame_) return;
     const int index = scroller->currentIndex();
     const int count = int(scroller->panels().size());
     // At either end a step does nothing (unless the view goes round).
     const bool atEnd = direction > 0 ? index + 1 >= count : index <= 0;
     if (atEnd && !scroller->endless) return;
     inMovement = true;
+    stepFrame_ = frame;
     if (direction > 0)
         scroller->NextScreen();
     else

@@ -2,8 +2,8 @@
 // The panel tracker of both animal screens: each time another panel of the
 // panel view becomes current, the rest of the screen follows it (pictures,
 // background, image count, banner, letter, sounds, photograph, information
-// and 3D button). Also the next/previous steps, which cannot be pressed
-// again while the view moves.
+// and 3D button). Also the next/previous steps, which ignore a press while
+// a step is being carried out.
 
 #include <string>
 
@@ -58,4 +58,6 @@ class ScrollSnap : public rt::Component {
   private:
     // One step to the next (+1) or previous (-1) panel.
     void Step(int direction);
+
+    long stepFrame_ = -1;  // the frame of the last step
 };

@@ -16,11 +16,11 @@ class UIControl : public rt::Component {
 
     void HomeButton_Clicked();
     void SearchButton_Clicked();
-    // Each shows the neighbouring animal of the catalogue (the one before for
-    // NextAnimal, the one after for PreviousAnimal); false when there is none
-    // or an animation of the screen runs.
-    bool NextAnimal() { return StepAnimal(-1); }
-    bool PreviousAnimal() { return StepAnimal(1); }
+    // Each shows the neighbouring animal of the catalogue (the one after for
+    // NextAnimal, the one before for PreviousAnimal, as the panel view's next
+    // and previous); false when there is none or an animation of the screen runs.
+    bool NextAnimal() { return StepAnimal(1); }
+    bool PreviousAnimal() { return StepAnimal(-1); }
 
     static void Describe(rt::TypeBuilder<UIControl>& t) {
         t.Handler("HomeButton_Clicked", &UIControl::HomeButton_Clicked)

@@ -17,6 +17,7 @@ class HeadlessHost : public Host {
     Runtime& runtime() override { return runtime_; }
     HeadlessDevice& device() { return device_; }
     HeadlessShare& share() { return share_; }
+    void Resize(Vector2 size) override { device_.SetScreenSize(size); }
 
   private:
     HeadlessDevice device_;

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
+#include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/Renderer.h"
@@ -253,8 +254,8 @@ void DesktopHost::Handle(const SDL_Event& event) {
             const bool down = event.type == SDL_FINGERDOWN;
             const int id = TouchPointer(event.tfinger.fingerId, down);
             if (id < 0) break;
-            const Vector2 at = WindowToDesign(
-                {event.tfinger.x * input_.window.x, event.tfinger.y * input_.window.y});
+            const Vector2 at =
+                WindowToDesign({event.tfinger.x * windowSize_.x, event.tfinger.y * windowSize_.y});
             input.Queue({down                             ? PointerAction::Kind::Down
                          : event.type == SDL_FINGERMOTION ? PointerAction::Kind::Move
                                                           : PointerAction::Kind::Up,
@@ -281,14 +282,18 @@ int DesktopHost::TouchPointer(std::int64_t finger, bool allocate) {
 void DesktopHost::Resized() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window, &w, &h);
-    const Vector2 window{float(std::max(1, w)), float(std::max(1, h))};
-    const Vector2 design = DesignSizeFor(window);
-    device_.SetDesignSize(design);
-    input_ = Viewport::Fit(design, window);
+    windowSize_ = {float(std::max(1, w)), float(std::max(1, h))};
+    // The next frame's layout step lays the tree out for the new shape.
+    device_.SetScreenSize(windowSize_);
 }
 
 Vector2 DesktopHost::WindowToDesign(Vector2 window) const {
-    return input_.ToDesign(window);
+    return Viewport::Fit(runtime_->screen().size(), windowSize_).ToDesign(window);
+}
+
+void DesktopHost::Resize(Vector2 size) {
+    SDL_SetWindowSize(window_->window, int(size.x), int(size.y));
+    Resized();
 }
 
 Vector2 DesktopHost::drawableSize() const {
@@ -304,7 +309,8 @@ void DesktopHost::SetFullscreen(bool on) {
 
 void DesktopHost::Draw() {
     const Vector2 pixels = drawableSize();
-    renderer_->Begin(pixels, Viewport::Fit(device_.screenSize(), pixels), device_.ShakeOffset());
+    renderer_->Begin(pixels, Viewport::Fit(runtime_->screen().size(), pixels),
+                     device_.ShakeOffset());
     renderer_->DrawTree(runtime_->tree());
     renderer_->DrawToasts(share_.visibleToasts());
     renderer_->End();

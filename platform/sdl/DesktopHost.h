@@ -62,6 +62,8 @@ class DesktopHost : public Host {
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
     void SetFullscreen(bool on);
+    // Sets the window's size (in points); the screen follows it.
+    void Resize(Vector2 size) override;
     // The window's drawable size in pixels.
     Vector2 drawableSize() const;
 
@@ -86,7 +88,7 @@ class DesktopHost : public Host {
     SdlShare share_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Audio> audio_;
-    Viewport input_;
+    Vector2 windowSize_{1, 1};
     // Touch pointer ids: the index of each finger that is down.
     std::vector<std::optional<std::int64_t>> fingers_;
     bool scripted_ = false;

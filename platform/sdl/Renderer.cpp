@@ -9,6 +9,7 @@
 #include "platform/ModelView.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -227,64 +228,68 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
 }
 
 void Renderer::DrawTree(const SceneTree& tree) {
-    for (auto& root : tree.roots()) DrawObject(*root, 1);
+    for (auto& root : tree.roots()) DrawObject(*root, 1, {});
 }
 
-void Renderer::DrawObject(const SceneObject& object, float alpha) {
+void Renderer::DrawObject(const SceneObject& object, float alpha, const Affine2& drawn) {
     if (!object.activeSelf()) return;
     for (auto& c : object.components())
         if (auto* group = dynamic_cast<const ControlGroup*>(c.get()); group && group->enabled())
             alpha *= group->alpha;
     if (alpha <= 0) return;
+    // A pressed button and what it holds are drawn smaller about its centre.
+    Affine2 here = drawn;
+    for (auto& c : object.components())
+        if (auto* button = dynamic_cast<const Button*>(c.get());
+            button && button->enabled() && button->drawnScale() != 1) {
+            const Vector2 centre =
+                (drawn * object.WorldMatrix()).Apply(object.LocalRect().center());
+            const float k = button->drawnScale();
+            here = Affine2::Translate(centre) * Affine2::RotateScale(0, {k, k}) *
+                   Affine2::Translate(centre * -1) * drawn;
+        }
+    const Affine2 m = here * object.WorldMatrix();
     for (auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, object, alpha);
+            DrawImage(*image, object, m, alpha);
         else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
-            DrawRawImage(*raw, object, alpha);
+            DrawRawImage(*raw, object, m, alpha);
         else if (auto* model = dynamic_cast<const ModelView*>(c.get()))
-            DrawModel(*model, object, alpha);
+            DrawModel(*model, object, m, alpha);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
-            DrawText(text->text(), object.LocalRect(), text->fontSize, text->alignment,
-                     object.WorldMatrix(), color);
+            DrawText(text->text(), object.LocalRect(), text->fontSize, text->alignment, m, color);
         }
     }
-    for (auto& child : object.children()) DrawObject(*child, alpha);
+    for (auto& child : object.children()) DrawObject(*child, alpha, here);
 }
 
-void Renderer::DrawImage(const Image& image, const SceneObject& object, float alpha) {
+void Renderer::DrawImage(const Image& image, const SceneObject& object, const Affine2& m,
+                         float alpha) {
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
-    Rect r = object.LocalRect();
     const std::shared_ptr<const Picture>& picture = image.picture();
-    if (picture && image.preserveAspect && picture->width > 0 && picture->height > 0 &&
-        r.width > 0 && r.height > 0) {
-        // The picture's shape, as large as fits, kept at the pivot's side.
-        const float aspect = float(picture->width) / float(picture->height);
-        const Vector2 pivot = object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f};
-        if (r.width / r.height > aspect) {
-            const float w = r.height * aspect;
-            r.x += (r.width - w) * pivot.x;
-            r.width = w;
-        } else {
-            const float h = r.width / aspect;
-            r.y += (r.height - h) * pivot.y;
-            r.height = h;
-        }
-    }
+    const Vector2 pictureSize =
+        picture ? Vector2{float(picture->width), float(picture->height)} : Vector2{};
+    const FittedPicture fitted =
+        FitPicture(object.LocalRect(), object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f},
+                   pictureSize, image.drawnFit());
+    const Rect r = fitted.rect;
     Use(picture && picture->width > 0 ? PictureTexture(picture) : white_);
-    const Affine2 m = object.WorldMatrix();
     const float amount = image.filled ? image.fillAmount() : 1.0f;
     if (amount <= 0) return;
+    // Fractions of the rectangle (y up) to the part of the picture drawn (rows top first).
+    const Vector2 uv0 = fitted.uvMin, uv1 = fitted.uvMax;
+    auto tex = [&](Vector2 f) { return Vector2{Lerp(uv0.x, uv1.x, f.x), Lerp(uv1.y, uv0.y, f.y)}; };
     if (!image.filled || amount >= 1) {
-        Quad(m, r, {0, 0}, {1, 1}, color);
+        Quad(m, r, tex({0, 1}), tex({1, 0}), color);
     } else if (image.fillMethod == FillMethod::Horizontal) {
-        Quad(m, {r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, color);
+        Quad(m, {r.x, r.y, r.width * amount, r.height}, tex({0, 1}), tex({amount, 0}), color);
     } else if (image.fillMethod == FillMethod::Vertical) {
-        Quad(m, {r.x, r.y, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, color);
+        Quad(m, {r.x, r.y, r.width, r.height * amount}, tex({0, amount}), tex({1, 0}), color);
     } else {
         // Radial: a fan from the centre, from the bottom edge clockwise, through
         // the rectangle's corners it passes (the edges between are straight).
@@ -300,7 +305,6 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, float al
             return Vector2{0.5f + d.x * t, 0.5f + d.y * t};
         };
         auto local = [&](Vector2 f) { return Vector2{r.x + f.x * r.width, r.y + f.y * r.height}; };
-        auto tex = [](Vector2 f) { return Vector2{f.x, 1 - f.y}; };
         const Vector2 centre{0.5f, 0.5f};
         for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
             const Vector2 a = at(angles[i]), b = at(angles[i + 1]);
@@ -309,7 +313,8 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, float al
     }
 }
 
-void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, float alpha) {
+void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, const Affine2& m,
+                            float alpha) {
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
@@ -317,11 +322,11 @@ void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, fl
     Use(texture && texture->width > 0 ? RawTexture(image) : white_);
     // uvRect counts up from the texture's bottom edge; its rows are stored top first.
     const Rect& uv = image.uvRect;
-    Quad(object.WorldMatrix(), object.LocalRect(), {uv.x, 1 - uv.y - uv.height},
-         {uv.x + uv.width, 1 - uv.y}, color);
+    Quad(m, object.LocalRect(), {uv.x, 1 - uv.y - uv.height}, {uv.x + uv.width, 1 - uv.y}, color);
 }
 
-void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float alpha) {
+void Renderer::DrawModel(const ModelView& view, const SceneObject& object, const Affine2& m,
+                         float alpha) {
     const Model* model = view.model.get();
     // The tint is written like every interface colour: linearised to meet the model's.
     auto linear = [](float channel) { return std::pow(Clamp01(channel), 2.2f); };
@@ -346,7 +351,6 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object, float
     const float radius = 0.5f * k * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     const float depthScale = 1 / (2 * radius);
     // The object's 2D transform places the points; normals take its inverse transpose.
-    const Affine2 m = object.WorldMatrix();
     const Vector2 origin = object.LocalRect().center();
     const float det = m.a * m.d - m.b * m.c;
     if (det == 0) return;

@@ -3,7 +3,9 @@
 // same shaders): every active graphic in drawing order (tree order, later
 // siblings on top), placed by its object's world matrix and rectangle, with
 // its colour times the alpha of the control groups above it. Images fill in
-// part and keep their picture's aspect when asked; raw images show their
+// part and are fitted to their rectangle (stretched, contained, or covering
+// it cropped through texture coordinates); a pressed button's subtree is
+// drawn at its press scale about its centre; raw images show their
 // texture again whenever its revision moves (only the changed rectangle when
 // that is all that changed); text is set in the content's font, wrapped to
 // its rectangle. Quads share one vertex stream, flushed when the texture
@@ -85,10 +87,13 @@ class Renderer {
         long lastUsed = 0;
     };
 
-    void DrawObject(const SceneObject& object, float alpha);
-    void DrawImage(const Image& image, const SceneObject& object, float alpha);
-    void DrawRawImage(const RawImage& image, const SceneObject& object, float alpha);
-    void DrawModel(const ModelView& view, const SceneObject& object, float alpha);
+    // `drawn` moves what the subtree draws without moving its layout (a
+    // pressed button's scale); `m` is an object's drawn world matrix.
+    void DrawObject(const SceneObject& object, float alpha, const Affine2& drawn);
+    void DrawImage(const Image& image, const SceneObject& object, const Affine2& m, float alpha);
+    void DrawRawImage(const RawImage& image, const SceneObject& object, const Affine2& m,
+                      float alpha);
+    void DrawModel(const ModelView& view, const SceneObject& object, const Affine2& m, float alpha);
     void DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
                   const Affine2& matrix, Color color);
     // A rectangle of `matrix`'s local space, with the texture coordinates of

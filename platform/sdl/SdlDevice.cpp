@@ -24,7 +24,7 @@ SdlDevice::~SdlDevice() {
 }
 
 ScreenOrientation SdlDevice::orientation() const {
-    return designSize_.y > designSize_.x ? ScreenOrientation::Portrait
+    return screenSize_.y > screenSize_.x ? ScreenOrientation::Portrait
                                          : ScreenOrientation::LandscapeLeft;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The device of the desktop window: the design size follows the window's
-// shape (portrait when taller than wide), keep-awake holds off the screen
+// The device of the desktop window: the screen is the window (its size in
+// points; portrait when taller than wide), keep-awake holds off the screen
 // saver, addresses open with xdg-open, and a vibration becomes a short shake
 // of the picture. Every request goes to the trace as headless runs record it.
 
@@ -22,9 +22,9 @@ class SdlDevice : public DeviceServices {
         trace_ = trace;
         log_ = log;
     }
-    void SetDesignSize(Vector2 size) { designSize_ = size; }
+    void SetScreenSize(Vector2 size) { screenSize_ = size; }
 
-    Vector2 screenSize() const override { return designSize_; }
+    Vector2 screenSize() const override { return screenSize_; }
     ScreenOrientation orientation() const override;
     void SetKeepAwake(bool keepAwake) override;
     bool keepAwake() const override { return keepAwake_; }
@@ -42,7 +42,7 @@ class SdlDevice : public DeviceServices {
     void ReapChildren();
     Trace* trace_ = nullptr;
     Log* log_ = nullptr;
-    Vector2 designSize_{1920, 1080};
+    Vector2 screenSize_{1280, 800};
     bool keepAwake_ = false;
     bool quitRequested_ = false;
     double now_ = 0;

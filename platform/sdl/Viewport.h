@@ -1,9 +1,9 @@
 #pragma once
-// The design space in a window: layouts are written for one design size
-// (1920x1080 landscape, 1080x1920 portrait), scaled uniformly to fit the
-// window and centred, with bars on the two sides that are left over.
-// Windows have y down from the top-left corner; the design space has y up
-// from the bottom-left.
+// The design space in a window. The screen's design space takes the window's
+// shape (Screen.h), so it fills the window exactly: scaled uniformly, no
+// bars. Should a design space of another shape ever meet the window, it is
+// fitted whole and centred. Windows have y down from the top-left corner;
+// the design space has y up from the bottom-left.
 
 #include <algorithm>
 
@@ -11,16 +11,9 @@
 
 namespace rt {
 
-inline constexpr Vector2 kDesignLandscape{1920, 1080};
-
-// The design size for a window: portrait when it is taller than wide.
-inline Vector2 DesignSizeFor(Vector2 window) {
-    return window.y > window.x ? Vector2{kDesignLandscape.y, kDesignLandscape.x} : kDesignLandscape;
-}
-
 struct Viewport {
-    Vector2 design = kDesignLandscape;
-    Vector2 window = kDesignLandscape;
+    Vector2 design{1920, 1080};
+    Vector2 window{1920, 1080};
     float scale = 1;  // window units per design unit
     Vector2 offset;   // the design area's top-left corner in the window
 
@@ -33,7 +26,7 @@ struct Viewport {
         return v;
     }
 
-    // A window point in design coordinates (points over the bars fall outside).
+    // A window point in design coordinates.
     Vector2 ToDesign(Vector2 windowPoint) const {
         Vector2 d = (windowPoint - offset) * (1 / scale);
         return {d.x, design.y - d.y};

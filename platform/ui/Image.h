@@ -1,7 +1,13 @@
 #pragma once
 // A picture control: a picture tinted by the colour, optionally filled only
-// in part (horizontal, vertical or radial fill), optionally keeping the
-// picture's aspect inside its rectangle.
+// in part (horizontal, vertical or radial fill), fitted to its rectangle in
+// one of three ways:
+//
+//   stretch  (the default) the picture fills the rectangle, its aspect lost;
+//   contain  the picture's shape, as large as fits, kept at the pivot's side
+//            of the rectangle (`preserveAspect` asks for this too);
+//   cover    the picture's shape filling the whole rectangle, the overflow
+//            cropped evenly on both sides (a background on any screen).
 
 #include <memory>
 
@@ -12,6 +18,15 @@ namespace rt {
 struct Picture;
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class ImageFit { Stretch, Contain, Cover };
+
+// Where a picture of `pictureSize` pixels is drawn in `rect` (local space),
+// and the part of it drawn, in picture fractions from its top-left corner.
+struct FittedPicture {
+    Rect rect;
+    Vector2 uvMin{0, 0}, uvMax{1, 1};
+};
+FittedPicture FitPicture(const Rect& rect, Vector2 pivot, Vector2 pictureSize, ImageFit fit);
 
 class Image : public Graphic {
   public:
@@ -23,7 +38,14 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
+
+    ImageFit fit = ImageFit::Stretch;
+    // Contain, when `fit` says nothing else.
     bool preserveAspect = false;
+    // The fit it is drawn with.
+    ImageFit drawnFit() const {
+        return fit == ImageFit::Stretch && preserveAspect ? ImageFit::Contain : fit;
+    }
 
     static void Describe(TypeBuilder<Image>& t);
 

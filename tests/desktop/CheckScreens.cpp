@@ -1,6 +1,8 @@
 // Checks the screenshots of menus.script, or with --model the one of
-// model.script, taken in a 1280x800 window: the 1920x1080 design space shows
-// as 1280x720 between bars 40 pixels high.
+// model.script. The screen's design space takes the window's shape and
+// fills it: a 1280x800 window shows 1920x1200 design units, the menu turned
+// to an 800x1280 window 1200x1920; a 1280x720 window 1920x1080. Every
+// window is 2/3 of a pixel to a unit.
 //
 //   check-screens DIR
 //   check-screens --model DIR
@@ -24,6 +26,8 @@ struct Rgb {
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> pixels;
+    // The design space's height in units.
+    double designHeight() const { return height * 1.5; }
     Rgb At(int x, int y) const {
         const unsigned char* p =
             &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
@@ -40,21 +44,20 @@ bool Load(const std::string& file, Shot& shot) {
     return true;
 }
 
-// A design point (y up from the bottom of 1920x1080) in the window's pixels.
-constexpr double kScale = 1280.0 / 1920.0;
-constexpr int kBar = 40;
+// A design point (y up from the bottom) in the window's pixels.
+constexpr double kScale = 2.0 / 3.0;
 int WindowX(double x) {
     return int(std::lround(x * kScale));
 }
-int WindowY(double y) {
-    return kBar + int(std::lround((1080 - y) * kScale));
+int WindowY(const Shot& shot, double y) {
+    return int(std::lround((shot.designHeight() - y) * kScale));
 }
 
 // The mean colour of a design rectangle given by its centre and size.
 Rgb Mean(const Shot& shot, double cx, double cy, double w, double h) {
     Rgb sum;
     int n = 0;
-    for (int y = WindowY(cy + h / 2); y <= WindowY(cy - h / 2); ++y)
+    for (int y = WindowY(shot, cy + h / 2); y <= WindowY(shot, cy - h / 2); ++y)
         for (int x = WindowX(cx - w / 2); x <= WindowX(cx + w / 2); ++x) {
             Rgb c = shot.At(x, y);
             sum.r += c.r;
@@ -68,7 +71,7 @@ Rgb Mean(const Shot& shot, double cx, double cy, double w, double h) {
 // The share of the bar's middle row that is filled: the overlay and the bar's
 // frame are blue (more blue than green), the fill is yellow and green.
 double FilledShare(const Shot& shot) {
-    const int y = WindowY(540 - 40);
+    const int y = WindowY(shot, shot.designHeight() / 2 - 40);
     const int left = WindowX(960 - 450), right = WindowX(960 + 450);
     int filled = 0;
     for (int x = left; x <= right; ++x) {
@@ -119,33 +122,38 @@ int main(int argc, char** argv) {
     };
     if (model) {
         Shot shot;
-        if (!Load(dir + "/model.png", shot) || shot.width != 1280 || shot.height != 800) {
-            std::printf("FAILED: %s/model.png is missing or not 1280x800\n", dir.c_str());
+        if (!Load(dir + "/model.png", shot) || shot.width != 1280 || shot.height != 720) {
+            std::printf("FAILED: %s/model.png is missing or not 1280x720\n", dir.c_str());
             return 1;
         }
         CheckModel(shot, check);
         if (failures == 0) std::printf("the model looks right\n");
         return failures == 0 ? 0 : 1;
     }
-    const char* names[] = {"menu", "loading-early", "loading-late", "animals", "dialog"};
+    const char* names[] = {"menu",    "loading-early", "loading-late",
+                           "animals", "portrait",      "dialog"};
     std::vector<Shot> shots(std::size(names));
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const std::string file = dir + "/" + names[i] + ".png";
-        if (!Load(file, shots[i]) || shots[i].width != 1280 || shots[i].height != 800) {
-            std::printf("FAILED: %s is missing or not 1280x800\n", file.c_str());
+        const bool upright = std::string(names[i]) == "portrait";
+        const int w = upright ? 800 : 1280, h = upright ? 1280 : 800;
+        if (!Load(file, shots[i]) || shots[i].width != w || shots[i].height != h) {
+            std::printf("FAILED: %s is missing or not %dx%d\n", file.c_str(), w, h);
             return 1;
         }
     }
     const Shot &menu = shots[0], &early = shots[1], &late = shots[2], &animals = shots[3],
-               &dialog = shots[4];
+               &portrait = shots[4], &dialog = shots[5];
 
-    // Not blank: the design area has many colours and the bars are black.
+    // Not blank: many colours, and the frame fills the window: no black bars
+    // along any edge.
     for (std::size_t i = 0; i < shots.size(); ++i) {
+        const Shot& shot = shots[i];
         std::vector<bool> seen(1 << 12);
         int colours = 0;
-        for (int y = kBar; y < 800 - kBar; y += 3)
-            for (int x = 0; x < 1280; x += 3) {
-                Rgb c = shots[i].At(x, y);
+        for (int y = 0; y < shot.height; y += 3)
+            for (int x = 0; x < shot.width; x += 3) {
+                Rgb c = shot.At(x, y);
                 int key = (int(c.r) >> 4) << 8 | (int(c.g) >> 4) << 4 | (int(c.b) >> 4);
                 if (!seen[std::size_t(key)]) ++colours;
                 seen[std::size_t(key)] = true;
@@ -153,16 +161,25 @@ int main(int argc, char** argv) {
         const bool flat = i == 1 || i == 2;  // the loading overlay is mostly one colour
         check(colours >= (flat ? 3 : 20),
               std::string(names[i]) + " has " + std::to_string(colours) + " colours");
-        Rgb top = shots[i].At(640, 10), bottom = shots[i].At(640, 790);
-        check(top.r + top.g + top.b < 10 && bottom.r + bottom.g + bottom.b < 10,
-              std::string(names[i]) + ": the letterbox bars are not black");
+        auto black = [](const Rgb& c) { return c.r + c.g + c.b < 10; };
+        const int last = shot.width - 1, bottom = shot.height - 1;
+        const Rgb edges[] = {shot.At(shot.width / 2, 0), shot.At(shot.width / 2, bottom),
+                             shot.At(0, shot.height / 2), shot.At(last, shot.height / 2)};
+        for (const Rgb& edge : edges)
+            check(!black(edge), std::string(names[i]) + ": a black bar at an edge");
     }
 
-    // The main menu's exit button (red, top right) and music button (blue).
-    Rgb exit = Mean(menu, 1920 - 80, 1080 - 90, 60, 60);
-    check(exit.r > exit.g + 40 && exit.r > exit.b + 40, "menu: the exit button is not red");
-    Rgb music = Mean(menu, 1920 - 350, 1080 - 90, 60, 60);
-    check(music.b > music.r + 40, "menu: the music button is not blue");
+    // The main menu's exit button (red, top right) and music button (blue),
+    // in the wide window and turned upright.
+    for (const Shot* shot : {&menu, &portrait}) {
+        const std::string name = shot == &menu ? "menu" : "portrait";
+        const double right = shot->width * 1.5, top = shot->designHeight();
+        Rgb exit = Mean(*shot, right - 80, top - 90, 60, 60);
+        check(exit.r > exit.g + 40 && exit.r > exit.b + 40,
+              name + ": the exit button is not red at the top right");
+        Rgb music = Mean(*shot, right - 350, top - 90, 60, 60);
+        check(music.b > music.r + 40, name + ": the music button is not blue");
+    }
 
     // The loading overlay (#2F6E9E) covers the screen, and its bar fills.
     Rgb overlay = Mean(early, 200, 200, 100, 100);
@@ -177,13 +194,13 @@ int main(int argc, char** argv) {
                                             std::to_string(lateShare) + ")");
 
     // The animal screen is not the menu.
-    Rgb a = Mean(animals, 960, 540, 1900, 1060), m = Mean(menu, 960, 540, 1900, 1060);
+    Rgb a = Mean(animals, 960, 600, 1900, 1180), m = Mean(menu, 960, 600, 1900, 1180);
     check(std::abs(a.r - m.r) + std::abs(a.g - m.g) + std::abs(a.b - m.b) > 6,
           "animals: looks like the main menu");
 
     // The exit dialog: yes is green on the left, no is red on the right.
-    Rgb yes = Mean(dialog, 960 - 180 - 90, 540 - 110, 60, 60);
-    Rgb no = Mean(dialog, 960 + 180 - 90, 540 - 110, 60, 60);
+    Rgb yes = Mean(dialog, 960 - 180 - 90, 600 - 110, 60, 60);
+    Rgb no = Mean(dialog, 960 + 180 - 90, 600 - 110, 60, 60);
     check(yes.g > yes.r + 20 && yes.g > yes.b + 20, "dialog: the yes button is not green");
     check(no.r > no.g + 30 && no.r > no.b + 30, "dialog: the no button is not red");
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Resources.h"
+#include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/Font.h"
 #include "platform/sdl/Viewport.h"
@@ -16,34 +17,41 @@ namespace {
 
 using rt::Vector2;
 
-TEST(Viewport, FitsTheDesignSpaceAndMapsPointsBack) {
+TEST(Viewport, TheScreensDesignSpaceFillsTheWindowAndPointsMapBack) {
     struct Case {
         Vector2 window;
-        Vector2 design;
+        Vector2 design;  // of the screen's default reference size
         float scale;
-        Vector2 offset;
     };
     for (const Case c :
-         {Case{{1280, 800}, {1920, 1080}, 2.0f / 3, {0, 40}},
-          Case{{1920, 1080}, {1920, 1080}, 1, {0, 0}}, Case{{2000, 1080}, {1920, 1080}, 1, {40, 0}},
-          Case{{800, 1280}, {1080, 1920}, 2.0f / 3, {40, 0}}}) {
+         {Case{{1280, 800}, {1920, 1200}, 2.0f / 3}, Case{{1920, 1080}, {1920, 1080}, 1},
+          Case{{2560, 1080}, {2560, 1080}, 1}, Case{{800, 1280}, {1200, 1920}, 2.0f / 3},
+          Case{{390, 844}, {1080, 2337.23f}, 390.0f / 1080}}) {
         SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
-        EXPECT_EQ(rt::DesignSizeFor(c.window), c.design);
-        rt::Viewport v = rt::Viewport::Fit(c.design, c.window);
-        EXPECT_FLOAT_EQ(v.scale, c.scale);
-        EXPECT_NEAR(v.offset.x, c.offset.x, 1e-3);
-        EXPECT_NEAR(v.offset.y, c.offset.y, 1e-3);
-        // The design area's top-left corner is the design point (0, height).
-        Vector2 topLeft = v.ToDesign(c.offset);
+        const Vector2 design = rt::DesignSize(c.window, {});
+        EXPECT_NEAR(design.x, c.design.x, 0.01f);
+        EXPECT_NEAR(design.y, c.design.y, 0.01f);
+        rt::Viewport v = rt::Viewport::Fit(design, c.window);
+        EXPECT_NEAR(v.scale, c.scale, 1e-5);
+        // No bars: the design area is the whole window.
+        const rt::Rect area = v.AreaFromBottom();
+        EXPECT_NEAR(area.x, 0, 1e-3);
+        EXPECT_NEAR(area.y, 0, 1e-3);
+        EXPECT_NEAR(area.width, c.window.x, 1e-2);
+        EXPECT_NEAR(area.height, c.window.y, 1e-2);
+        // The window's top-left corner is the design point (0, height), its
+        // bottom-right corner (width, 0).
+        Vector2 topLeft = v.ToDesign({0, 0});
         EXPECT_NEAR(topLeft.x, 0, 1e-3);
-        EXPECT_NEAR(topLeft.y, c.design.y, 1e-3);
-        Vector2 bottomRight = v.ToDesign(c.offset + c.design * c.scale);
-        EXPECT_NEAR(bottomRight.x, c.design.x, 1e-2);
+        EXPECT_NEAR(topLeft.y, design.y, 1e-2);
+        Vector2 bottomRight = v.ToDesign(c.window);
+        EXPECT_NEAR(bottomRight.x, design.x, 1e-2);
         EXPECT_NEAR(bottomRight.y, 0, 1e-2);
-        // The GL area starts above the bottom bar.
-        rt::Rect area = v.AreaFromBottom();
-        EXPECT_NEAR(area.y, c.window.y - c.offset.y - c.design.y * c.scale, 1e-3);
     }
+    // A design space of another shape is fitted whole and centred.
+    rt::Viewport other = rt::Viewport::Fit({1920, 1080}, {2000, 1080});
+    EXPECT_NEAR(other.offset.x, 40, 1e-3);
+    EXPECT_NEAR(other.ToDesign({40, 1080}).x, 0, 1e-3);
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {

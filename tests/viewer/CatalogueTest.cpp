@@ -29,6 +29,13 @@ class CatalogueTest : public ViewerFixture {
     float BackgroundAlpha(const std::string& name) {
         return On<rt::Image>("Backgrounds/" + name).color().a;
     }
+    // The active backgrounds, bottom to top.
+    std::vector<std::string> ActiveBackgrounds() {
+        std::vector<std::string> names;
+        for (const auto& child : Get("Backgrounds").children())
+            if (child->activeSelf()) names.push_back(child->name());
+        return names;
+    }
 };
 
 TEST_F(CatalogueTest, EveryCataloguePictureGivesAButtonAnEntryAndAPanel) {
@@ -157,6 +164,72 @@ TEST_F(CatalogueTest, APreselectedAnimalIsShownFirstWithItsBackground) {
     EXPECT_EQ(heard.front().clip, "Zebra");
 }
 
+TEST_F(CatalogueTest, OnlyTheNewBackgroundStaysOnceItsFadeIsDone) {
+    Store("AutoPlaySlideShow", "False");
+    Open("Animals");
+    using Names = std::vector<std::string>;
+    // Lion (Savanna), Zebra (Wild), Ant (Garden), and a view picture's own
+    // background; a change during a fade stacks a third one for a moment.
+    struct Step {
+        const char* animal;  // shown with SetAnimalInView, or a view picture
+        const char* picture;
+        Names fading;  // just after the change, bottom to top
+        const char* after;
+    };
+    const Step steps[] = {
+        {"Lion", nullptr, {"Wild", "Savanna"}, "Savanna"},
+        {"Zebra", nullptr, {"Savanna", "Wild"}, "Wild"},
+        {"Ant", nullptr, {"Wild", "Garden"}, "Garden"},
+        {"Lion", nullptr, {"Garden", "Savanna"}, "Savanna"},
+        {nullptr, "Lion3_Jungle", {"Savanna", "Jungle"}, "Jungle"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.animal ? step.animal : step.picture);
+        if (step.animal)
+            sidebar().SetAnimalInView(step.animal);
+        else
+            sidebar().ChangeBGInsideAnimalImages(step.picture);
+        EXPECT_EQ(ActiveBackgrounds(), step.fading);
+        app.RunFrames(6);
+        EXPECT_EQ(ActiveBackgrounds(), step.fading) << "still fading";
+        app.RunFor(0.5);
+        EXPECT_EQ(ActiveBackgrounds(), Names{step.after});
+    }
+
+    // Two changes within one fade: the first ends under the second, and once
+    // the second is done it alone is left.
+    sidebar().SetAnimalInView("Zebra");
+    app.RunFrames(3);
+    sidebar().SetAnimalInView("Ant");
+    EXPECT_EQ(ActiveBackgrounds(), (Names{"Jungle", "Wild", "Garden"}));
+    app.RunFor(0.5);
+    EXPECT_EQ(ActiveBackgrounds(), Names{"Garden"});
+    EXPECT_EQ(BackgroundAlpha("Garden"), 1);
+}
+
+TEST_F(CatalogueTest, ALongSlideShowKeepsOneBackground) {
+    Open("Animals");
+    On<rt::SnapScroller>("PanelView").endless = true;
+    // The slide show goes round the three animals many times; a fade takes
+    // 0.4 s (12 frames), after which only the shown background is left.
+    int changes = 0, sinceChange = 0;
+    std::string shown = backgrounds().CurrentBackground();
+    for (int frame = 0; frame < 3000; ++frame) {
+        app.RunFrames(1);
+        ++sinceChange;
+        if (backgrounds().CurrentBackground() != shown) {
+            shown = backgrounds().CurrentBackground();
+            ++changes;
+            sinceChange = 0;
+        }
+        if (sinceChange > 13)
+            ASSERT_EQ(ActiveBackgrounds(), std::vector<std::string>{shown}) << "frame " << frame;
+        else
+            ASSERT_LE(ActiveBackgrounds().size(), 2u) << "frame " << frame;
+    }
+    EXPECT_GT(changes, 10);
+}
+
 TEST_F(CatalogueTest, SetBackgroundLeavesOnlyTheNamedOneActiveOnTop) {
     Open("Animals");
     BackgroundManager& manager = backgrounds();
@@ -202,11 +275,12 @@ TEST_F(CatalogueTest, BackgroundsFadeInOnlyWhenTheyChange) {
 
     sidebar().SetAnimalInView("Lion");
     EXPECT_EQ(backgrounds().CurrentBackground(), "Savanna");
-    EXPECT_TRUE(Active("Backgrounds/Wild")) << "the old background stays underneath";
+    EXPECT_TRUE(Active("Backgrounds/Wild")) << "the old background shows through the fade";
     app.RunFrames(1);
     EXPECT_NEAR(BackgroundAlpha("Savanna"), 0.6f + 1 / 30.0f, 1e-4);
     app.RunFor(0.5);
     EXPECT_EQ(BackgroundAlpha("Savanna"), 1);
+    EXPECT_EQ(ActiveBackgrounds(), (std::vector<std::string>{"Savanna"}));
 
     // A view picture's own background, else the animal's.
     sidebar().ChangeBGInsideAnimalImages("Lion3_Jungle");

@@ -8,6 +8,7 @@
 #include "platform/SnapScroller.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "viewer/InfoAnimal.h"
 #include "viewer/Letter.h"
 
 namespace {
@@ -106,6 +107,31 @@ TEST_F(LetterInfoTest, TheInformationPanelShowsTheAnimalsText) {
     Tap("InfoButton");
     app.RunFrames(1);
     EXPECT_FALSE(Active("InfoPanel"));
+}
+
+TEST_F(LetterInfoTest, TheInformationTextLosesTrailingBlanksAndLineEnds) {
+    struct Case {
+        const char* file;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"Lions roar.\n", "Lions roar."}, Case{"Lions roar.\r\n", "Lions roar."},
+          Case{"Lions\nroar. \t\n\n", "Lions\nroar."}, Case{"  Lions roar.", "  Lions roar."},
+          Case{" \n\r\n", ""}}) {
+        SCOPED_TRACE(c.file);
+        WriteText("Images/Animals/Cartoons/View/Lion/Info.txt", c.file);
+        Open("Animals");
+        app.RunFrames(1);
+        EXPECT_EQ(On<InfoAnimal>("InfoButton").infoText, c.shown);
+        // A text of nothing but blanks is no text: the button cannot be pressed.
+        EXPECT_EQ(On<rt::Button>("InfoButton").interactable(), *c.shown != '\0');
+        Tap("InfoButton");
+        app.RunFrames(1);
+        EXPECT_EQ(Active("InfoPanel"), *c.shown != '\0');
+        if (*c.shown) {
+            EXPECT_EQ(On<rt::Text>("InfoPanel/InfoText").text(), c.shown);
+        }
+    }
 }
 
 }  // namespace

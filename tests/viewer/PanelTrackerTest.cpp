@@ -63,10 +63,9 @@ TEST_F(PanelTrackerTest, NextAndPreviousStepOncePerMoveAndStopAtTheEnds) {
     EXPECT_EQ(scroller().currentIndex(), 1);
     EXPECT_EQ(Banner(), "Zebra");
     EXPECT_EQ(CurrentBackground(), "Wild");
-    // Pressed again while the view still glides: ignored.
-    Tap("NextButton");
-    EXPECT_EQ(scroller().currentIndex(), 1);
-    Settle();
+    EXPECT_FALSE(tracker().inMovement) << "the change has been carried out";
+    // Pressed again while the view still glides: it goes on from there.
+    ASSERT_FALSE(scroller().settled());
     Tap("NextButton");
     EXPECT_EQ(scroller().currentIndex(), 2);
     EXPECT_EQ(CurrentBackground(), "Garden");
@@ -78,6 +77,44 @@ TEST_F(PanelTrackerTest, NextAndPreviousStepOncePerMoveAndStopAtTheEnds) {
     Settle();
     Tap("PreviousButton");
     EXPECT_EQ(scroller().currentIndex(), 1);
+}
+
+TEST_F(PanelTrackerTest, EveryTapDuringTheGlideCountsButOnePerFrame) {
+    for (const char* name : {"04-Tiger", "05-Giraffe", "06-Elephant", "07-Monkey"})
+        WritePicture(std::string("Images/Animals/Cartoons/Catalog/Wild/") + name);
+    Open("Animals");
+    const float width = Get("PanelView").ScreenRect().width;
+    // The panel's centre on the screen, relative to the view's centre.
+    auto offCentre = [&](int index) {
+        return scroller().panels()[std::size_t(index)]->ScreenRect().center().x -
+               Get("PanelView").ScreenRect().center().x;
+    };
+    // Six taps half a second apart, each while the view still glides.
+    for (int tap = 1; tap <= 6; ++tap) {
+        SCOPED_TRACE(tap);
+        if (tap > 1) {
+            EXPECT_FALSE(scroller().settled());
+        }
+        Tap("NextButton");
+        EXPECT_EQ(scroller().currentIndex(), tap);
+        EXPECT_GT(offCentre(tap), 0) << "still gliding towards it";
+        EXPECT_LT(offCentre(tap), 2 * width);
+        app.RunFrames(13);
+    }
+    EXPECT_EQ(Banner(), "Monkey");
+    Settle();
+    EXPECT_TRUE(scroller().settled());
+    EXPECT_EQ(offCentre(6), 0);
+
+    // Two presses in the same frame move one panel, either way.
+    for (int direction : {-1, 1}) {
+        const int from = scroller().currentIndex();
+        for (int press = 0; press < 2; ++press)
+            direction < 0 ? tracker().GoPrev() : tracker().GoNext();
+        EXPECT_EQ(scroller().currentIndex(), from + direction);
+        app.RunFrames(1);
+    }
+    EXPECT_EQ(scroller().currentIndex(), 6);
 }
 
 TEST_F(PanelTrackerTest, AnAnimalWithoutADisplayNameShowsAnEmptyBanner) {

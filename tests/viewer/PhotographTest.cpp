@@ -102,6 +102,7 @@ TEST_F(PhotographTest, ThePhotographScreenHasAPanelPerPhotograph) {
     EXPECT_EQ(view.animalPhotographs.at("Ant"), nullptr);
     EXPECT_EQ(PictureOf("PanelZebra/Zebra"), "Zebra");
     EXPECT_EQ(Banner(), "Lion");
+    EXPECT_EQ(PictureOf("LetterButton"), "Letter_12");
     EXPECT_EQ(Place("PanelFullscreen"), 0);
 
     // Zooming steps up to the limit and then back to the normal size.
@@ -116,6 +117,7 @@ TEST_F(PhotographTest, ThePhotographScreenHasAPanelPerPhotograph) {
 
     Tap("NextButton");
     EXPECT_EQ(Banner(), "Zebra");
+    EXPECT_EQ(PictureOf("LetterImage"), "Letter_26");
     Tap("FullScreenButton");
     EXPECT_EQ(PictureOf("ViewFullscreen"), "Zebra");
     EXPECT_EQ(Get("ViewFullscreen").localScale, (rt::Vector3{1, 1, 0}));

@@ -92,6 +92,34 @@ TEST_F(SoundSequenceTest, AnEmptySlotPlaysNothingButKeepsItsPause) {
     EXPECT_FALSE(Active("Play"));
 }
 
+TEST_F(SoundSequenceTest, WithoutAPositiveWaitTheRingShowsFull) {
+    // A negative repeat plays nothing; the ring runs for 2.0 - L seconds.
+    // Lion's clips (0.9 s) leave it 1.1 s, Zebra's (2.8 s) no time at all.
+    WriteSound("Sounds/Human/AnimalNames/Zebra", 2.5);
+    Store("SayRepeat", "-1");
+    Open("Animals");
+    app.RunFrames(Frames(1.8) - 1);
+    EXPECT_FLOAT_EQ(ring(), 0) << "Lion's ring has run down";
+    app.RunFrames(1);
+    ASSERT_EQ(scroller().currentIndex(), 1);
+    EXPECT_FLOAT_EQ(ring(), 1) << "Zebra's ring shows full";
+    app.RunFrames(Frames(1.8) - 1);
+    EXPECT_FLOAT_EQ(ring(), 1);
+    EXPECT_TRUE(HeardSince(0).empty());
+    app.RunFrames(1);
+    EXPECT_EQ(scroller().currentIndex(), 2) << "the slide show still moves on";
+
+    for (float wait : {0.0f, -1.0f}) {
+        SCOPED_TRACE(wait);
+        controls().StopSoundProcess();
+        On<rt::Image>("Timer").SetFillAmount(0);
+        controls().StartRoutine(controls().ProgressBarCircle(wait));
+        EXPECT_FLOAT_EQ(ring(), 1);
+        app.RunFor(1);
+        EXPECT_FLOAT_EQ(ring(), 1);
+    }
+}
+
 TEST_F(SoundSequenceTest, StopLetsTheSequenceEndWithoutMovingOn) {
     Open("Animals");
     const long start = frame();

@@ -78,27 +78,65 @@ TEST_F(SwiperTest, AShortDragFollowsTheFingerAndSpringsBackSmoothly) {
     EXPECT_TRUE(HeardSince(frame() - 10).empty()) << "a drag is no tap";
 }
 
-TEST_F(SwiperTest, PastTheThresholdTheNeighbouringAnimalIsAskedFor) {
-    // Lion is first in the catalogue: there is none before it, so the
-    // picture stops at its last place below the threshold.
-    DragBy(-500, 60);
+TEST_F(SwiperTest, PastTheThresholdTheNeighbouringAnimalIsShownAndThePictureSpringsBack) {
+    // Lion is first in the catalogue: a drag to the right finds none before
+    // it, so the picture stops at its last place below the threshold.
+    DragBy(500, 60);
     EXPECT_FALSE(swiper->IsSwiped);
     EXPECT_EQ(scroller().currentIndex(), 0);
-    EXPECT_LT(Offset(), -0.15f * 1920);
-    EXPECT_GT(Offset(), -0.2f * 1920);
+    EXPECT_GT(Offset(), 0.15f * 1920);
+    EXPECT_LT(Offset(), 0.2f * 1920);
     Release();
     app.RunFor(0.5);
     EXPECT_EQ(Offset(), 0);
 
-    // The other way shows the next one in the catalogue.
-    DragBy(500, 60);
+    // To the left, as in the panel view, shows the next animal, once per drag.
+    DragBy(-500, 60);
     EXPECT_TRUE(swiper->IsSwiped);
     EXPECT_EQ(scroller().currentIndex(), 1);
     EXPECT_EQ(On<AnimalSidebar>("AnimalSidebar").LastClickedAnimal, "Zebra");
     const float stopped = Offset();
+    EXPECT_LT(stopped, -0.15f * 1920);
+    app.host().MoveTo({home.x - 700, home.y});
+    app.RunFrames(1);
+    EXPECT_EQ(Offset(), stopped) << "a swiped picture ignores the rest of the drag";
+    EXPECT_EQ(scroller().currentIndex(), 1);
+
+    // Let go, it springs back into its panel in Easing and takes drags again.
+    Release();
+    app.RunFor(0.2);
+    EXPECT_EQ(Offset(), 0);
+    app.RunFrames(1);
+    EXPECT_FALSE(swiper->IsSwiped);
+    EXPECT_TRUE(Get("PanelLion/Lion").activeSelf());
+    scroller().GoToPanel(0);
+    app.RunFor(1);
+    DragBy(-200);
+    EXPECT_FLOAT_EQ(Offset(), -200);
     Release();
     app.RunFor(0.5);
-    EXPECT_EQ(Offset(), stopped) << "a swiped picture does not spring back";
+    EXPECT_EQ(Offset(), 0);
+    EXPECT_EQ(scroller().currentIndex(), 0);
+}
+
+TEST_F(SwiperTest, ADragDuringTheSpringBackStillReturnsToThePicturesPlace) {
+    DragBy(-150);
+    Release();
+    app.host().Press(home.xy());
+    app.RunFrames(1);
+    const float caught = Offset();
+    ASSERT_LT(caught, 0);
+    ASSERT_GT(caught, -150);
+    // Caught on the way back, it moves on from where it is and stays with
+    // the finger.
+    app.host().MoveTo({home.x - 120, home.y});
+    app.RunFrames(1);
+    EXPECT_FLOAT_EQ(Offset(), caught - 120);
+    app.RunFrames(6);
+    EXPECT_FLOAT_EQ(Offset(), caught - 120);
+    Release();
+    app.RunFor(0.5);
+    EXPECT_EQ(Offset(), 0);
 }
 
 TEST_F(SwiperTest, DragsAreIgnoredWhileAnAnimationRuns) {

@@ -220,6 +220,39 @@ bool Canvas::Opaque() const {
     return true;
 }
 
+PixelBounds Canvas::InkBounds(int alpha) const {
+    cairo_surface_flush(surface_);
+    PixelBounds bounds{width_, height_, 0, 0};
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = Row(y);
+        for (int x = 0; x < width_; ++x) {
+            if (int(row[x] >> 24) <= alpha) continue;
+            bounds.x0 = std::min(bounds.x0, x);
+            bounds.x1 = std::max(bounds.x1, x + 1);
+            bounds.y0 = std::min(bounds.y0, y);
+            bounds.y1 = std::max(bounds.y1, y + 1);
+        }
+    }
+    return bounds.Empty() ? PixelBounds{} : bounds;
+}
+
+PixelImage Canvas::Thumbnail(int max) const {
+    double scale = std::min(1.0, double(max) / std::max(width_, height_));
+    Canvas small(std::max(1, int(std::lround(width_ * scale))),
+                 std::max(1, int(std::lround(height_ * scale))));
+    cairo_surface_flush(surface_);
+    cairo_scale(small.cr_, scale, scale);
+    cairo_set_source_surface(small.cr_, surface_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(small.cr_), CAIRO_FILTER_GOOD);
+    cairo_paint(small.cr_);
+    cairo_surface_flush(small.surface_);
+    PixelImage image{small.width_, small.height_, {}};
+    image.pixels.reserve(size_t(image.width) * size_t(image.height));
+    for (int y = 0; y < small.height_; ++y)
+        image.pixels.insert(image.pixels.end(), small.Row(y), small.Row(y) + small.width_);
+    return image;
+}
+
 void Canvas::SavePng(const std::filesystem::path& file) const {
     const bool opaque = Opaque();
     const int channels = opaque ? 3 : 4;

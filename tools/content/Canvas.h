@@ -37,6 +37,21 @@ class Random {
     std::uint64_t state_;
 };
 
+// A premultiplied ARGB picture held in memory, immutable once made, so that
+// worker threads may share it: a decoded glyph, or a copy of a canvas.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// A rectangle of pixels, right and bottom edges excluded; empty when x1 <= x0.
+struct PixelBounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int Width() const { return x1 - x0; }
+    int Height() const { return y1 - y0; }
+};
+
 // A premultiplied ARGB canvas of a fixed size with its cairo context.
 class Canvas {
   public:
@@ -70,6 +85,11 @@ class Canvas {
     void SaveJpeg(const std::filesystem::path& file, int quality) const;
     // Whether every pixel is fully opaque.
     bool Opaque() const;
+    // The smallest rectangle holding every pixel more opaque than `alpha`
+    // (0-255): where the ink of a drawing lies.
+    PixelBounds InkBounds(int alpha = 8) const;
+    // A copy scaled smoothly to fit within max x max, keeping the aspect.
+    PixelImage Thumbnail(int max) const;
 
     // Premultiplied pixel access, row by row; call Flush/MarkDirty around it.
     std::uint32_t* Row(int y) const;

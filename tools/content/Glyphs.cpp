@@ -144,7 +144,9 @@ void DrawGlyph(cairo_t* cr, const GlyphImage& glyph, double x, double y, double 
     cairo_scale(cr, mirrored ? -scale : scale, scale);
     cairo_translate(cr, -glyph.width / 2.0, -glyph.height / 2.0);
     cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    // Bilinear when enlarging: the glyphs are small bitmaps, and the best
+    // filter turns to square pixels at the sizes the animals are drawn.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr, 0, 0, glyph.width, glyph.height);
     cairo_fill(cr);

@@ -28,12 +28,8 @@ struct Tint {
     bool IsIdentity() const { return hue == 0 && saturation == 1 && lightness == 1; }
 };
 
-// A decoded glyph picture: premultiplied ARGB, immutable once made, so that
-// worker threads may share it.
-struct GlyphImage {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-};
+// A decoded glyph picture.
+using GlyphImage = PixelImage;
 
 // The first code point of a UTF-8 text (variation selectors after it are
 // ignored); 0 for an empty or broken text.

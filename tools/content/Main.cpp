@@ -4,10 +4,11 @@
 // the animal panels with their information texts, photographs, habitat
 // backgrounds, letters, menu pictures and game pictures.
 //
-//   make-pictures RECIPE_DIR CONTENT_ROOT EMOJI_FONT TEXT_FONT [JOBS]
+//   make-pictures RECIPE_DIR CONTENT_ROOT EMOJI_FONT TEXT_FONT [JOBS [REVIEW_SHEET]]
 //
 // Every picture is its own task, seeded by its path, so the output is the
-// same whatever the number of workers.
+// same whatever the number of workers. With REVIEW_SHEET, the catalogue and
+// view pictures of every animal are also put on one labelled sheet there.
 
 #include <algorithm>
 #include <atomic>
@@ -25,76 +26,18 @@
 #include <thread>
 #include <vector>
 
+#include "tools/content/AnimalPictures.h"
 #include "tools/content/Canvas.h"
-#include "tools/content/Creatures.h"
 #include "tools/content/Glyphs.h"
+#include "tools/content/Icons.h"
 #include "tools/content/Photographs.h"
 #include "tools/content/Scenery.h"
+#include "tools/content/Studio.h"
 
 namespace content {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-Tint TintOf(const Json& animal) {
-    Tint tint;
-    if (!animal.contains("tint")) return tint;
-    const Json& t = animal["tint"];
-    tint.hue = t.value("hue", 0.0);
-    tint.saturation = t.value("saturation", 1.0);
-    tint.lightness = t.value("lightness", 1.0);
-    return tint;
-}
-
-// What every task reads: the recipe, the fonts and the output root.
-struct Studio {
-    Json animals;
-    Json pictures;
-    const EmojiFont& emoji;
-    fs::path textFont;
-    fs::path root;
-    StampPictures stamps;  // the real photographs, by animal
-
-    const Json& Animal(const std::string& name) const {
-        for (const Json& animal : animals["animals"])
-            if (animal["name"] == name) return animal;
-        throw std::runtime_error("the recipe has no animal " + name);
-    }
-    std::string BackgroundOf(const Json& animal) const {
-        return animal.value("background", animal["category"].get<std::string>());
-    }
-    fs::path File(const std::string& path, const char* extension = ".png") const {
-        return root / (path + extension);
-    }
-};
-
-// The animal's cartoon in the box (x, y, size, size).
-void DrawAnimal(const Studio& studio, const TextFont& font, cairo_t* cr, const Json& animal,
-                double x, double y, double size, bool mirrored = false) {
-    if (animal.contains("emoji")) {
-        DrawGlyph(cr, studio.emoji.Get(animal["emoji"].get<std::string>(), TintOf(animal)), x, y,
-                  size, mirrored);
-        return;
-    }
-    cairo_save(cr);
-    if (mirrored) {
-        cairo_translate(cr, x * 2 + size, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    DrawCreature(cr, animal.value("shape", Json::object()), animal["name"].get<std::string>(), font,
-                 x, y, size);
-    cairo_restore(cr);
-}
-
-// Draws `paint` on its own layer and puts it on `canvas` over a soft shadow.
-void WithShadow(const Canvas& canvas, const std::function<void(cairo_t*)>& paint, double dx,
-                double dy, int blur, double opacity) {
-    Canvas layer(canvas.width(), canvas.height());
-    paint(layer.cr());
-    canvas.DrawShadow(layer, dx, dy, blur, {0.1, 0.08, 0.2, opacity});
-    canvas.Draw(layer, 0, 0);
-}
 
 // A bright colour of the given hue (degrees).
 Colour FromHue(double hue) {
@@ -104,66 +47,6 @@ Colour FromHue(double hue) {
                                   {0, second, chroma}, {second, 0, chroma}, {chroma, 0, second}};
     const double* rgb = sectors[int(h6) % 6];
     return {rgb[0] + 0.15, rgb[1] + 0.15, rgb[2] + 0.15, 1};
-}
-
-void Card(cairo_t* cr, double x, double y, double w, double h, double radius,
-          const Colour& colour) {
-    RoundedRect(cr, x, y, w, h, radius);
-    FillVerticalGradient(cr, y, y + h, colour.Lighter(0.45), colour, true);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, std::max(6.0, w * 0.025));
-    cairo_stroke(cr);
-}
-
-Colour CategoryColour(const Studio& studio, const Json& animal) {
-    return Colour::Parse(
-        studio.animals["categories"][animal["category"].get<std::string>()]["colour"]
-            .get<std::string>());
-}
-
-void CataloguePicture(const Studio& studio, const TextFont& font, const Json& animal) {
-    Canvas canvas(512, 512);
-    WithShadow(
-        canvas,
-        [&](cairo_t* cr) { Card(cr, 28, 24, 456, 456, 72, CategoryColour(studio, animal)); }, 0, 8,
-        10, 0.35);
-    WithShadow(
-        canvas, [&](cairo_t* cr) { DrawAnimal(studio, font, cr, animal, 76, 68, 360); }, 0, 10, 8,
-        0.35);
-    std::string name = animal.value("prefix", "") + animal["name"].get<std::string>();
-    if (animal.contains("background")) name += "_" + animal["background"].get<std::string>();
-    canvas.SavePng(studio.File("Images/Animals/Cartoons/Catalog/" +
-                               animal["category"].get<std::string>() + "/" + name));
-}
-
-void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal, size_t index) {
-    const std::string name = animal["name"].get<std::string>();
-    const std::string suffix = animal["views"][index].get<std::string>();
-    const Json& props =
-        studio.animals["categories"][animal["category"].get<std::string>()]["props"];
-    Canvas canvas(768, 768);
-    cairo_t* cr = canvas.cr();
-    // A soft ground shadow, then the animal; later pictures turn it round and
-    // give it something of its habitat to play with.
-    Ellipse(cr, 384, 700, 250, 38);
-    cairo_set_source_rgba(cr, 0.1, 0.08, 0.2, 0.18);
-    cairo_fill(cr);
-    double size = index == 2 ? 540 : 600;
-    WithShadow(
-        canvas,
-        [&](cairo_t* layer) {
-            DrawAnimal(studio, font, layer, animal, 384 - size / 2, 690 - size, size, index == 1);
-        },
-        0, 12, 10, 0.3);
-    if (index > 0) {
-        const std::string& prop = props[(index - 1) % props.size()].get_ref<const std::string&>();
-        double px = index == 1 ? 40 : 560, py = index == 1 ? 520 : 40;
-        WithShadow(
-            canvas, [&](cairo_t* layer) { DrawGlyph(layer, studio.emoji.Get(prop), px, py, 170); },
-            0, 6, 5, 0.3);
-    }
-    std::string file = name + (index > 0 ? std::to_string(index + 1) : "") + suffix;
-    canvas.SavePng(studio.File("Images/Animals/Cartoons/View/" + name + "/" + file));
 }
 
 void InfoText(const Studio& studio, const Json& animal) {
@@ -382,7 +265,7 @@ void PuzzleStage(const Studio& studio, const TextFont& font, const Json& stage, 
         }
 }
 
-void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
+void MenuPicture(const Studio& studio, const Json& item) {
     const std::string kind = item["kind"];
     const int w = item["size"][0], h = item["size"][1];
     const Colour colour = Colour::Parse(item.value("colour", std::string("#FFFFFF")));
@@ -399,34 +282,14 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
     if (kind == "scenery") {
         DrawScenery(cr, studio.pictures["backgrounds"][item["look"].get<std::string>()],
                     item["path"].get<std::string>(), w, h);
-    } else if (kind == "round" || kind == "shadow") {
+    } else if (kind == "icon") {
+        DrawIcon(studio, cr, IconNamed(studio, item["icon"]), 0, 0, std::min(w, h));
+    } else if (kind == "shadow") {
         double radius = std::min(w, h) / 2.0 - m;
-        if (kind == "shadow") {
-            Ellipse(cr, w / 2.0, h / 2.0 + m * 0.6, radius, radius);
-            cairo_set_source_rgba(cr, 0.1, 0.08, 0.2, 0.45);
-            cairo_fill(cr);
-            canvas.Blur(int(m / 2));
-        } else {
-            WithShadow(
-                canvas,
-                [&](cairo_t* layer) {
-                    Ellipse(layer, w / 2.0, h / 2.0, radius, radius);
-                    FillVerticalGradient(layer, m, h - m, colour.Lighter(0.35), colour, true);
-                    cairo_set_source_rgb(layer, 1, 1, 1);
-                    cairo_set_line_width(layer, radius * 0.1);
-                    cairo_stroke(layer);
-                    if (!glyphs.empty())
-                        DrawGlyph(layer, studio.emoji.Get(glyphs[0]), w / 2.0 - radius * 0.62,
-                                  h / 2.0 - radius * 0.62, radius * 1.24);
-                    if (item.contains("text")) {
-                        font.CentredPath(layer, item["text"].get<std::string>(), w / 2.0, h / 2.0,
-                                         radius * 0.95);
-                        cairo_set_source_rgb(layer, 1, 1, 1);
-                        cairo_fill(layer);
-                    }
-                },
-                0, m * 0.5, int(m / 3), 0.35);
-        }
+        Ellipse(cr, w / 2.0, h / 2.0 + m * 0.6, radius, radius);
+        cairo_set_source_rgba(cr, 0.1, 0.08, 0.2, 0.45);
+        cairo_fill(cr);
+        canvas.Blur(int(m / 2));
     } else if (kind == "pill" || kind == "bar") {
         WithShadow(
             canvas,
@@ -434,6 +297,11 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
                 Card(layer, m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2, colour);
                 if (!glyphs.empty())
                     DrawGlyph(layer, studio.emoji.Get(glyphs[0]), m * 2.2, m * 1.8, h - m * 3.6);
+                // A symbol stands where a glyph would, leaving the middle to
+                // the layout's label.
+                if (item.contains("symbol"))
+                    DrawSymbol(layer, item["symbol"], colour, m * 2.2 + (h - m * 3.6) / 2,
+                               m * 1.8 + (h - m * 3.6) / 2, (h - m * 3.6) * 0.62);
             },
             0, m * 0.3, int(m / 3), kind == "bar" ? 0.0 : 0.3);
     } else if (kind == "frame") {
@@ -483,6 +351,26 @@ void MenuPicture(const Studio& studio, const TextFont& font, const Json& item) {
                         DrawGlyph(layer, studio.emoji.Get(glyphs[i]), gx, y, size);
                     }
                 }
+            },
+            0, m * 0.4, int(m / 3), 0.3);
+    } else if (kind == "swatch") {
+        // A round dab of paint in a white rim, for the drawing board's colours.
+        WithShadow(
+            canvas,
+            [&](cairo_t* layer) {
+                const double r = std::min(w, h) / 2.0 - m;
+                Ellipse(layer, w / 2.0, h / 2.0, r, r);
+                cairo_set_source_rgb(layer, 1, 1, 1);
+                cairo_fill(layer);
+                Ellipse(layer, w / 2.0, h / 2.0, r * 0.8, r * 0.8);
+                cairo_set_source_rgb(layer, colour.r, colour.g, colour.b);
+                cairo_fill_preserve(layer);
+                cairo_set_source_rgba(layer, 0.2, 0.15, 0.3, 0.35);
+                cairo_set_line_width(layer, std::max(1.5, r * 0.04));
+                cairo_stroke(layer);
+                Ellipse(layer, w * 0.41, h * 0.37, r * 0.26, r * 0.15);
+                cairo_set_source_rgba(layer, 1, 1, 1, 0.35);
+                cairo_fill(layer);
             },
             0, m * 0.4, int(m / 3), 0.3);
     } else if (kind == "emoji") {
@@ -585,9 +473,10 @@ std::vector<Task> Plan(const Studio& studio) {
     for (int number = 1; number <= 26; ++number)
         tasks.push_back(
             [&studio, number](const TextFont& font) { LetterPicture(studio, font, number); });
+    for (const Json& icon : studio.pictures["icons"])
+        tasks.push_back([&studio, &icon](const TextFont&) { IconPicture(studio, icon); });
     for (const Json& item : studio.pictures["menu"])
-        tasks.push_back(
-            [&studio, &item](const TextFont& font) { MenuPicture(studio, font, item); });
+        tasks.push_back([&studio, &item](const TextFont&) { MenuPicture(studio, item); });
     // The feed game offers each animal five foods, the right one first; a
     // food's picture name is also the name of its spoken clip.
     const Json& foods = studio.pictures["foods"];
@@ -635,8 +524,12 @@ void LoadGlyphs(EmojiFont& emoji, const Json& animals, const Json& pictures) {
     for (const Json& animal : animals["animals"])
         if (animal.contains("emoji"))
             emoji.Load(animal["emoji"].get<std::string>(), TintOf(animal));
+    for (const Json& animal : animals["animals"]) {
+        const Json shape = animal.value("shape", Json::object());
+        if (shape.contains("head")) emoji.Load(shape["head"].get<std::string>(), TintOf(shape));
+    }
     for (auto& [name, category] : animals["categories"].items())
-        for (const Json& prop : category["props"]) emoji.Load(prop.get<std::string>());
+        for (const Json& prop : category["props"]) emoji.Load(prop["emoji"].get<std::string>());
     for (const Json& item : pictures["menu"]) {
         if (!item.contains("emoji")) continue;
         if (item["emoji"].is_array())
@@ -644,6 +537,9 @@ void LoadGlyphs(EmojiFont& emoji, const Json& animals, const Json& pictures) {
         else
             emoji.Load(item["emoji"].get<std::string>());
     }
+    for (const Json& icon : pictures["icons"])
+        for (const Json& glyph : icon.value("glyphs", Json::array()))
+            emoji.Load(glyph["emoji"].get<std::string>());
     emoji.Load("💖");
     for (const Json& food : pictures["foods"]) emoji.Load(food.get<std::string>());
     for (const Json& entry : pictures["benefit"]) {
@@ -660,7 +556,8 @@ Json ReadJson(const fs::path& file) {
 
 int Run(int argc, char** argv) {
     if (argc < 5) {
-        std::cerr << "usage: make-pictures RECIPE_DIR CONTENT_ROOT EMOJI_FONT TEXT_FONT [JOBS]\n";
+        std::cerr << "usage: make-pictures RECIPE_DIR CONTENT_ROOT EMOJI_FONT TEXT_FONT [JOBS "
+                     "[REVIEW_SHEET]]\n";
         return 2;
     }
     fs::path recipe = argv[1];
@@ -668,7 +565,15 @@ int Run(int argc, char** argv) {
     Json pictures = ReadJson(recipe / "pictures.json");
     EmojiFont emoji(argv[3]);
     LoadGlyphs(emoji, animals, pictures);
-    Studio studio{std::move(animals), std::move(pictures), emoji, argv[4], argv[2], {}};
+    Review review;
+    const bool reviewed = argc > 6;
+    Studio studio{std::move(animals),
+                  std::move(pictures),
+                  emoji,
+                  argv[4],
+                  argv[2],
+                  reviewed ? &review : nullptr,
+                  {}};
     studio.stamps = StampPictures(ReadJson(recipe / "stamps.json"), [&](const std::string& name) {
         return studio.Animal(name).value("photo", false);
     });
@@ -696,6 +601,7 @@ int Run(int argc, char** argv) {
         return 1;
     }
     WritePhotographManifest(studio.root, studio.stamps);
+    if (reviewed) review.Write(studio, argv[6]);
     std::cout << "make-pictures: " << tasks.size() << " pictures and texts in "
               << studio.root.string() << "\n";
     return 0;

@@ -49,7 +49,9 @@ def filter_graph():
     """Inputs: 0 the picture, 1 the paper, 2 the pencil noise, 3 the chime."""
     length = SKETCH + FILL + HOLD
     return ";".join([
-        f"[0]scale={SIZE}:{SIZE}:flags=lanczos,format=rgba[picture]",
+        # The view picture, fitted into the square and centred on clear pixels.
+        f"[0]scale={SIZE}:{SIZE}:force_original_aspect_ratio=decrease:flags=lanczos,"
+        f"format=rgba,pad={SIZE}:{SIZE}:(ow-iw)/2:(oh-ih)/2:color=0x00000000[picture]",
         "[1]format=gbrp,split=3[paper1][paper2][paper3]",
         "[paper1][picture]overlay=format=gbrp,format=gbrp,split[colour1][colour2]",
         # Outlines: the picture's edges, thickened a little, dark on the paper.

@@ -1,0 +1,145 @@
+// The content pack's pictures are made no larger than the screens draw them:
+// every picture an Image shows, on the menus and on the animal screen of
+// every category (with its photograph open full screen), on a 1920x1080
+// landscape and a 1080x1920 portrait screen, against the largest rectangle
+// it is drawn in (fitted, where the picture keeps its aspect).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "foundation/Category.h"
+#include "foundation/Utility.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
+#include "platform/Scenes.h"
+#include "platform/ui/Image.h"
+#include "support/TestRuntime.h"
+#include "viewer/Photograph.h"
+
+namespace {
+
+struct Drawn {
+    float width = 0, height = 0;
+};
+
+// A picture by its name and size: the same picture in both runs of the app.
+using Key = std::tuple<std::string, int, int>;
+
+class PictureSizesTest : public ::testing::Test {
+  protected:
+    std::map<Key, Drawn> largest;
+
+    void TearDown() override { Utility::AnimalCategorySelectedMainMenu = Category::None; }
+
+    void Record(TestRuntime& app) {
+        for (const rt::Image* image : app.runtime().tree().FindObjectsOfType<rt::Image>(true)) {
+            const rt::Picture* picture = image->picture().get();
+            if (!picture || picture->width <= 0 || picture->height <= 0) continue;
+            const rt::Rect rect = image->sceneObject().ScreenRect();
+            float width = rect.width, height = rect.height;
+            if (image->preserveAspect) {
+                const float fit = std::min(width / picture->width, height / picture->height);
+                width = picture->width * fit;
+                height = picture->height * fit;
+            }
+            Drawn& drawn = largest[{picture->name, picture->width, picture->height}];
+            drawn.width = std::max(drawn.width, width);
+            drawn.height = std::max(drawn.height, height);
+        }
+    }
+    // Runs `frames` frames, looking every five (the screens animate in).
+    void Watch(TestRuntime& app, int frames) {
+        for (int i = 0; i < frames; i += 5) {
+            app.RunFrames(5);
+            Record(app);
+        }
+    }
+};
+
+TEST_F(PictureSizesTest, NoPictureIsLargerThanTheLargestPlaceItIsDrawnIn) {
+    for (rt::Vector2 screen : {rt::Vector2{1920, 1080}, rt::Vector2{1080, 1920}}) {
+        TestRuntime app(ProjectContent());
+        app.host().device().SetScreenSize(screen);
+        rt::Runtime& runtime = app.runtime();
+        runtime.Boot("MainMenu");
+        Watch(app, 30);
+        runtime.scenes().LoadSceneNow("GamesMainMenu");
+        Watch(app, 30);
+        for (int category = int(Category::PetHouse); category <= int(Category::Insects);
+             ++category) {
+            Utility::AnimalCategorySelectedMainMenu = Category(category);
+            runtime.scenes().LoadSceneNow("Animals");
+            Watch(app, 10);
+            Photograph* photograph = runtime.tree().FindObjectOfType<Photograph>(true);
+            ASSERT_NE(photograph, nullptr);
+            photograph->ViewPhotographButton();
+            photograph->FullscreenPhotograph();
+            Watch(app, 10);
+        }
+    }
+    // Views, catalogue, letters, backgrounds, buttons, photographs at least.
+    ASSERT_GT(largest.size(), 100u);
+    for (const auto& [key, drawn] : largest) {
+        const auto& [name, width, height] = key;
+        SCOPED_TRACE(name);
+        // A little room for the scale animations (the letter bounces to 1.08).
+        EXPECT_LE(width, drawn.width * 1.1f + 1);
+        EXPECT_LE(height, drawn.height * 1.1f + 1);
+    }
+}
+
+// Where a picture has ink (alpha above a faint shadow's).
+struct Ink {
+    int x0, y0, x1, y1;
+};
+Ink InkOf(const rt::Picture& picture) {
+    Ink ink{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.pixels[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 4 +
+                               3] > 24) {
+                ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1),
+                       std::max(ink.y1, y + 1)};
+            }
+    return ink;
+}
+
+// On the animal screen, each view picture is the animal with little empty
+// margin, and shown in its panel it stands at least a third of the screen tall.
+TEST_F(PictureSizesTest, EveryViewPictureFillsItsPanelWithTheAnimalStandingLarge) {
+    TestRuntime app(ProjectContent());
+    rt::Runtime& runtime = app.runtime();
+    runtime.Boot("MainMenu");
+    int views = 0;
+    for (int category = int(Category::PetHouse); category <= int(Category::Insects); ++category) {
+        Utility::AnimalCategorySelectedMainMenu = Category(category);
+        runtime.scenes().LoadSceneNow("Animals");
+        app.RunFrames(2);
+        rt::SceneObject* panels = runtime.tree().Find("SnapContent");
+        ASSERT_NE(panels, nullptr);
+        for (const auto& panel : panels->children())
+            for (const auto& shown : panel->children()) {
+                const rt::Image* image = shown->GetComponent<rt::Image>();
+                if (!image || !image->picture()) continue;
+                const rt::Picture& picture = *image->picture();
+                SCOPED_TRACE(picture.name);
+                ++views;
+                // The box of the first view: the others are hidden copies of it.
+                const rt::Rect box = panel->GetChild(0)->ScreenRect();
+                const float fit = std::min(box.width / picture.width, box.height / picture.height);
+                const Ink ink = InkOf(picture);
+                EXPECT_GE((ink.y1 - ink.y0) * fit, 1080 / 3.0f);
+                EXPECT_GE(std::max(float(ink.x1 - ink.x0) / picture.width,
+                                   float(ink.y1 - ink.y0) / picture.height),
+                          0.93f);
+            }
+    }
+    EXPECT_GT(views, 180);
+}
+
+}  // namespace
