@@ -29,7 +29,12 @@ class CanvasFixture : public ::testing::Test {
         Drawable::SetIsDraw(true);
         Build();
     }
-    void TearDown() override { Drawable::SetIsDraw(true); }
+    // The pen is process-wide: put back as the app has it.
+    void TearDown() override {
+        Drawable::Pen_Colour = {1, 0, 0, 1};
+        Drawable::Pen_Width = 3;
+        Drawable::SetIsDraw(true);
+    }
 
     // The board's layout; `extra` adds fields to its Drawable.
     void Build(const std::string& extra = "") {
