@@ -7,6 +7,9 @@
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
 #include "foundation/SceneLoading.h"
+#include "games/FindAnimal/AnimalFindGame.h"
+#include "games/ShadowMatch/MoveObject.h"
+#include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
 #include "media/AspectRatioKeeper.h"
 #include "media/SliderNavigate.h"
@@ -94,7 +97,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
     registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
+    // Games.
     registry.Register<StageCounter>("StageCounter");
+    registry.Register<AnimalFindGame>("AnimalFindGame");
+    registry.Register<ShadowMatchGame>("ShadowMatchGame");
+    registry.Register<MoveObject>("MoveObject");
     // Viewer.
     registry.Register<AnimalSidebar>("AnimalSidebar");
     registry.Register<BackgroundManager>("BackgroundManager");

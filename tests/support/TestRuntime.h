@@ -16,6 +16,8 @@ class TestRuntime {
     ~TestRuntime();
 
     rt::Runtime& runtime() { return host_->runtime(); }
+    // Every component kind layouts can name; a test may register its own.
+    rt::ComponentRegistry& registry() { return registry_; }
     rt::HeadlessHost& host() { return *host_; }
     const std::filesystem::path& contentRoot() const { return content_; }
     const std::filesystem::path& settingsDir() const { return settings_; }
