@@ -388,8 +388,9 @@ class FfmpegDecoder : public VideoDecoder {
         fps_ = fps;
         frame_ = av_frame_alloc();
         heldBack_ = av_frame_alloc();
+        tempoFrame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
-        if (!frame_ || !heldBack_ || !packet_) {
+        if (!frame_ || !heldBack_ || !tempoFrame_ || !packet_) {
             error = "out of memory";
             return false;
         }
@@ -450,6 +451,7 @@ class FfmpegDecoder : public VideoDecoder {
         av_packet_free(&packet_);
         av_frame_free(&frame_);
         av_frame_free(&heldBack_);
+        av_frame_free(&tempoFrame_);
         avfilter_graph_free(&tempo_);
         swr_free(&swr_);
         sws_freeContext(sws_);
@@ -742,11 +744,11 @@ class FfmpegDecoder : public VideoDecoder {
             av_frame_free(&in);
         }
         if (code < 0) DecodeFailed("piece of sound", code);
-        while (av_buffersink_get_frame(tempoOut_, frame_) >= 0) {
-            const float* data = reinterpret_cast<const float*>(frame_->data[0]);
+        while (av_buffersink_get_frame(tempoOut_, tempoFrame_) >= 0) {
+            const float* data = reinterpret_cast<const float*>(tempoFrame_->data[0]);
             Push(std::vector<float>(
-                data, data + std::size_t(frame_->nb_samples) * std::size_t(channels_)));
-            av_frame_unref(frame_);
+                data, data + std::size_t(tempoFrame_->nb_samples) * std::size_t(channels_)));
+            av_frame_unref(tempoFrame_);
         }
     }
 
@@ -800,6 +802,7 @@ class FfmpegDecoder : public VideoDecoder {
     bool tempoBroken_ = false;
     AVFrame* frame_ = nullptr;
     AVFrame* heldBack_ = nullptr;
+    AVFrame* tempoFrame_ = nullptr;  // what the tempo filter gives
     AVPacket* packet_ = nullptr;
     std::deque<AVPacket*> videoPackets_, audioPackets_;
     bool demuxEnded_ = false;
