@@ -403,7 +403,9 @@ bool ScriptDriver::Expect(const Line& line) {
         return Fail(line, found.empty() ? "nothing since the last mark" : found);
     }
     if (what == "sound" || what == "no-sound" || what == "log" || what == "toast") {
-        if (what == "toast" ? w.size() < 3 : !need(what == "no-sound" ? 0 : 1))
+        // `expect sound CLIP muted`: a start of CLIP on a muted source.
+        const bool muted = what == "sound" && w.size() == 4 && w[3] == "muted";
+        if (what == "toast" ? w.size() < 3 : !muted && !need(what == "no-sound" ? 0 : 1))
             return what == "toast" ? Fail(line, "`expect toast` needs a TEXT") : false;
         std::vector<std::string> seen;
         for (std::size_t i = markEvent_; i < events.size(); ++i) {
@@ -415,8 +417,9 @@ bool ScriptDriver::Expect(const Line& line) {
                 seen.push_back(text);
             } else if ((what == "sound" || what == "no-sound") && e.kind == "sound-start") {
                 std::string clip = e.data["clip"].get<std::string>();
-                if (what == "sound" && clip == w[2]) return true;
-                seen.push_back(clip);
+                const bool mute = e.data.value("mute", false);
+                if (what == "sound" && clip == w[2] && (!muted || mute)) return true;
+                seen.push_back(clip + (mute ? " (muted)" : ""));
             }
         }
         if (what == "no-sound" && seen.empty()) return true;

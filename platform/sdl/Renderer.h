@@ -66,6 +66,11 @@ class Renderer {
     std::size_t textureCount() const { return pictures_.size() + rawImages_.size(); }
     // Pixels sent to textures so far (whole pictures and changed rectangles).
     std::uint64_t uploadedPixels() const { return uploadedPixels_; }
+    // Makes the textures of `pictures` ahead of their first drawing, for
+    // about `seconds` of uploads at most (one at least); returns how many of
+    // them have their texture.
+    std::size_t Prepare(const std::vector<std::shared_ptr<const Picture>>& pictures,
+                        double seconds);
 
   private:
     struct Vertex {

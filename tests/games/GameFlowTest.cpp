@@ -231,6 +231,7 @@ TEST_F(GameFlowTest, TheWinnerShowComesAfterEachGamesWaitAndLeadsBackToTheGamesM
         Probe& game = Open(row);
         app->RunFrames(1);
         game.PlayLong(runtime().resources().LoadSound("Sounds/Long"));
+        runtime().mixer().Commit();  // heard (and recorded) before the mark
         const std::size_t mark = Mark();
         game.WinLastStage();
         app->RunFrames(int(r.winnerShowWait * fps) - 1);
