@@ -192,7 +192,8 @@ std::optional<rt::Picture> Load(const fs::path& file, int width, int height, std
     // block or never end.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT)
+        // No file, or a folder path through a file: nothing was kept yet.
+        if (errno != ENOENT && errno != ENOTDIR)
             problem =
                 errno == ELOOP ? "is a link, not a file" : "cannot be read (" + ErrnoText() + ")";
         return std::nullopt;

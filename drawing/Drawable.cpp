@@ -166,10 +166,6 @@ void Drawable::MarkPixelsToColour(rt::Vector2 center_pixel, int pen_thickness,
          PenPixel(color_of_pen));
 }
 
-void Drawable::MarkPixelToChange(int x, int y, const rt::Color& color) {
-    Fill(x, y, x, y, PenPixel(color));
-}
-
 void Drawable::Fill(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
     // Columns and rows outside the board are left out, so nothing wraps
     // into the neighbouring row.
@@ -303,16 +299,14 @@ void Drawable::RestoreBoard() {
                             " and started a fresh board");
 }
 
-bool Drawable::SaveBoard() {
+void Drawable::SaveBoard() {
     const std::string file = BoardFile();
-    if (file.empty() || !picture_) return false;
+    if (file.empty() || !picture_) return;
     const std::string error = boardfile::Save(file, *picture_);
-    if (!error.empty()) {
+    if (error.empty())
+        changedSinceSave_ = false;
+    else
         runtime().log().Error("drawing: cannot keep the board: " + error);
-        return false;
-    }
-    changedSinceSave_ = false;
-    return true;
 }
 
 void Drawable::OnDestroy() {

@@ -102,9 +102,9 @@ class Drawable : public rt::Component {
     rt::Vector2 WorldToPixelCoordinates(rt::Vector2 world_position) const;
     void ColourBetween(rt::Vector2 start_point, rt::Vector2 end_point, int width,
                        const rt::Color& color);
+    // One square stamp; its pixels outside the board are left out.
     void MarkPixelsToColour(rt::Vector2 center_pixel, int pen_thickness,
                             const rt::Color& color_of_pen);
-    void MarkPixelToChange(int x, int y, const rt::Color& color);
     // Shows what was marked since the last call (uploads only that).
     void ApplyMarkedPixelChanges();
     // Clears the board to Reset_Colour and forgets its strokes.
@@ -114,12 +114,8 @@ class Drawable : public rt::Component {
     // Takes back the last stroke; false when there is none.
     bool UndoStroke();
     std::size_t undoableStrokes() const { return history_.count(); }
-    // Writes the board to its file now; false (and a developer-log error) when it cannot.
-    bool SaveBoard();
 
     const std::shared_ptr<rt::Picture>& picture() const { return picture_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
     // The colour of the pixel (x, y), x right and y up, as RGBA bytes.
     std::uint32_t PixelAt(int x, int y) const;
     // For scripts: the board's size, how many pixels differ from a cleared
@@ -136,6 +132,8 @@ class Drawable : public rt::Component {
     void Fill(int x0, int y0, int x1, int y1, std::uint32_t pixel);
     void RestoreBoard();
     std::string BoardFile() const;
+    // Writes the board to its file; a developer-log error when it cannot.
+    void SaveBoard();
 
     std::shared_ptr<rt::Picture> picture_;
     rt::Ref<rt::RawImage> image_;

@@ -135,7 +135,12 @@ void DrawingBoard::SetTransparency(float amount) {
 }
 
 void DrawingBoard::Describe(rt::TypeBuilder<DrawingBoard>& t) {
-    t.Field("pathSound", &DrawingBoard::pathSound)
+    // The background sound, the colours' names and the share's sound.
+    t.Prefetch([](const rt::json& fields, rt::AssetNeeds& needs) {
+         needs.Folder(rt::AssetKind::Sound,
+                      rt::AssetNeeds::Text(fields, "pathSound", DrawingBoard{}.pathSound));
+     })
+        .Field("pathSound", &DrawingBoard::pathSound)
         .Handler("ButtonDrawBrush_Clicked", &DrawingBoard::ButtonDrawBrush_Clicked)
         .Handler("ButtonDrawOnBoard_Clicked", &DrawingBoard::ButtonDrawOnBoard_Clicked)
         .Handler("ButtonEraser_Clicked", &DrawingBoard::ButtonEraser_Clicked)

@@ -187,6 +187,17 @@ TEST_F(KeptBoardTest, ADamagedFileIsSetAsideAndAFreshBoardIsUsed) {
     EXPECT_EQ(Painted(), Square(7, 7, 13, 13));
 }
 
+TEST_F(KeptBoardTest, ABoardThatCannotBeWrittenIsLoggedAndTheAppGoesOn) {
+    Tap(10, 10);
+    // The settings folder is a file: nothing can be written into it.
+    fs::remove_all(app.settingsDir());
+    std::ofstream(app.settingsDir()) << "in the way";
+    app.runtime().tree().ClearScene();
+    EXPECT_TRUE(Logged("cannot keep the board"));
+    Build(kKeep);
+    EXPECT_TRUE(Painted().empty());
+}
+
 TEST_F(KeptBoardTest, ANameThatLeadsOutOfTheSettingsFolderKeepsNothing) {
     app.runtime().tree().ClearScene();
     Build(R"(, "keepAs": "../elsewhere.board")");
