@@ -135,5 +135,11 @@ class ResourceStore {
 std::optional<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes);
 std::optional<SoundClip> DecodeWav(const std::vector<std::uint8_t>& bytes);
 std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes);
+// A layout document (JSON); what is wrong goes to `what`. Lists and objects
+// nested deeper than kMaxLayoutNesting are refused before the text is parsed:
+// copying or writing out such a value would recurse as deep.
+inline constexpr int kMaxLayoutNesting = 256;
+std::optional<nlohmann::json> DecodeLayout(const std::vector<std::uint8_t>& bytes,
+                                           std::string& what);
 
 }  // namespace rt

@@ -2,8 +2,9 @@
 // The persistent key-value store of text and float values. Every set is
 // durable at once: the whole store is written to a temporary file, flushed
 // and renamed over the old file, so a crash never leaves half a file.
-// A missing file is an empty store; an unreadable one is moved aside for
-// inspection, logged, and the app goes on with an empty store.
+// A missing file is an empty store; an unreadable one (no valid JSON, or
+// no regular file of at most 1 MB: a link, a pipe, a device) is moved aside
+// for inspection, logged, and the app goes on with an empty store.
 
 #include <filesystem>
 #include <map>
