@@ -151,6 +151,7 @@ const std::vector<CommandRule>& Expectations() {
         {"not-interactable", 1, 1},
         {"text", 2, kAny},
         {"picture", 2, 2},
+        {"dump", 3, 3},
     };
     return rules;
 }
@@ -295,6 +296,11 @@ namespace {
 std::string TextOf(const rt::TraceEvent& e, const char* key) {
     auto it = e.data.find(key);
     return it != e.data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A value as compact JSON, bytes that are no UTF-8 replaced.
+std::string Compact(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Describe(const std::vector<std::string>& words, std::size_t from) {
@@ -601,7 +607,6 @@ bool ScriptDriver::Expect(const Line& line) {
         return have == w[3] || Fail(line, "\"" + have + "\"");
     }
     if (what == "dump") {
-        if (!need(3)) return false;
         // "Type.key.key" looks into the first component of that type, a
         // plain "key" into the object's own state.
         json at = DumpState(*object);
@@ -625,12 +630,12 @@ bool ScriptDriver::Expect(const Line& line) {
             const bool index = at.is_array() && !key.empty() && key.size() <= 9 &&
                                key.find_first_not_of("0123456789") == std::string::npos;
             if (index ? std::stoul(key) >= at.size() : !at.is_object() || !at.contains(key))
-                return Fail(line, "no \"" + key + "\" in " + at.dump());
+                return Fail(line, "no \"" + key + "\" in " + Compact(at));
             at = index ? json(at[std::stoul(key)]) : json(at[key]);
             if (dot == std::string::npos) break;
             begin = dot + 1;
         }
-        const std::string have = at.is_string() ? at.get<std::string>() : at.dump();
+        const std::string have = at.is_string() ? at.get<std::string>() : Compact(at);
         return have == w[4] || Fail(line, have);
     }
     if (what == "interactable" || what == "not-interactable") {
