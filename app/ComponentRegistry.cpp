@@ -13,9 +13,12 @@
 #include "games/StageCounter.h"
 #include "media/AspectRatioKeeper.h"
 #include "media/SliderNavigate.h"
+#include "media/ThreeD/AnimalIn3D.h"
+#include "media/ThreeD/TurnButton.h"
 #include "media/VPlayerControl.h"
 #include "menus/CanvasController.h"
 #include "menus/CloudAnim.h"
+#include "menus/ConfirmDialog.h"
 #include "menus/EditMode.h"
 #include "menus/FunAnimate.h"
 #include "menus/GamesMainMenu.h"
@@ -24,6 +27,8 @@
 #include "menus/MainMenu.h"
 #include "menus/PanelExitConfirmation.h"
 #include "menus/ScreenPlaceholder.h"
+#include "menus/Settings.h"
+#include "menus/ToggleController.h"
 #include "platform/Animation.h"
 #include "platform/Layout.h"
 #include "platform/ModelView.h"
@@ -44,6 +49,8 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "search/Search.h"
+#include "search/SearchAnimalButton.h"
 #include "viewer/AnimalSceneControls.h"
 #include "viewer/AnimalSidebar.h"
 #include "viewer/AnimalViewPhotograph.h"
@@ -97,6 +104,9 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
     registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
+    registry.Register<Settings>("Settings");
+    registry.Register<ToggleController>("ToggleController");
+    registry.Register<ConfirmDialog>("ConfirmDialog");
     // Games.
     registry.Register<StageCounter>("StageCounter");
     registry.Register<AnimalFindGame>("AnimalFindGame");
@@ -124,4 +134,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<PenSettings>("PenSettings");
     registry.Register<DrawingBoard>("DrawingBoard");
     registry.Register<Drawing>("Drawing");
+    // Search.
+    registry.Register<Search>("Search");
+    registry.Register<SearchAnimalButton>("SearchAnimalButton");
+    // The 3D view.
+    registry.Register<AnimalIn3D>("AnimalIn3D");
+    registry.Register<RotateLeft>("RotateLeft");
+    registry.Register<RotateRight>("RotateRight");
 }

@@ -13,18 +13,22 @@
 #include "drawing/Drawable.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/Model.h"
+#include "platform/ModelView.h"
 #include "platform/OrientationLayout.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Sound.h"
 #include "platform/Video.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/ui/Arrangement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -660,6 +664,7 @@ json ScriptDriver::DumpState(SceneObject& object) {
                                                    : int(host_->runtime().tree().roots().size())},
                   {"position", vec3(object.position())},
                   {"scale", vec3(object.localScale)},
+                  {"rotation", vec3(object.localEulerAngles)},
                   {"rect", json::array({r.x, r.y, r.width, r.height})}};
     const rt::Vector2 screen = host_->runtime().screen().size();
     state["screen"] = {{"size", json::array({screen.x, screen.y})},
@@ -703,6 +708,18 @@ json ScriptDriver::DumpState(SceneObject& object) {
         if (auto* group = dynamic_cast<rt::ControlGroup*>(c.get())) entry["alpha"] = group->alpha;
         if (auto* anim = dynamic_cast<rt::AnimationController*>(c.get()))
             entry["state"] = anim->currentStateName(0);
+        if (auto* dropdown = dynamic_cast<rt::Dropdown*>(c.get()))
+            entry["value"] = dropdown->value();
+        if (auto* source = dynamic_cast<rt::SoundSource*>(c.get())) {
+            entry["volume"] = source->volume();
+            entry["mute"] = source->mute();
+        }
+        if (auto* view = dynamic_cast<rt::ModelView*>(c.get())) {
+            entry["model"] = view->model ? json(view->model->name) : json();
+            entry["animation"] = view->currentAnimation();
+            entry["playing"] = view->isPlaying();
+            entry["time"] = view->time();
+        }
         if (auto* canvas = dynamic_cast<Drawable*>(c.get())) entry["board"] = canvas->Summary();
         if (auto* video = dynamic_cast<rt::VideoPlayer*>(c.get()))
             entry["video"] = {{"clip", video->clip() ? json(video->clip()->name) : json()},

@@ -82,6 +82,7 @@ void Runtime::RunFrame(double deltaSeconds) {
     screen_->Update();
     input_->BeginFrame();
     events_->Process();
+    settings_->PaceWrites(clock_.unscaledTime(), events_->IsDraggingControl());
     tree_->RunPendingStarts();
     scenes_->ReleaseAssetsOfEarlierScenes();
     tree_->RunUpdates();
@@ -110,6 +111,7 @@ bool Runtime::quitRequested() const {
 
 void Runtime::Shutdown() {
     tree_->VisitComponents([](Component& c) { c.OnApplicationQuit(); });
+    settings_->Flush();
 }
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/FrameClock.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
 
@@ -212,10 +213,33 @@ void SettingsStore::Save() {
     SyncDirectory(directory.empty() ? fs::path(".") : directory);
 }
 
+SettingsStore::~SettingsStore() {
+    Flush();
+}
+
 void SettingsStore::Set(const std::string& key, Value value) {
     if (trace_) trace_->Record("setting", {{"key", key}, {"value", ToJson(value)}});
     entries_[key] = std::move(value);
+    if (paced_ && now_ - lastWrite_ < kPacedWriteInterval - kTimeEpsilon)
+        waiting_ = true;
+    else
+        Write();
+}
+
+void SettingsStore::Write() {
+    waiting_ = false;
+    lastWrite_ = now_;
     Save();
+}
+
+void SettingsStore::PaceWrites(double now, bool controlDragged) {
+    now_ = now;
+    paced_ = controlDragged;
+    if (waiting_ && (!paced_ || now_ - lastWrite_ >= kPacedWriteInterval - kTimeEpsilon)) Write();
+}
+
+void SettingsStore::Flush() {
+    if (waiting_) Write();
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {

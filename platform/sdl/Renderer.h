@@ -8,7 +8,8 @@
 // drawn at its press scale about its centre; raw images show their
 // texture again whenever its revision moves (only the changed rectangle when
 // that is all that changed); text is set in the content's font, wrapped to
-// its rectangle. Quads share one vertex stream, flushed when the texture
+// its rectangle. The children of a scroll view are clipped to its rectangle
+// (a scissor box). Quads share one vertex stream, flushed when the texture
 // changes. A model view draws its model's triangles where the
 // tree walk meets it, in their own pass: placed and turned on the CPU, shown
 // with a flat (orthographic) projection, lit by one directional light with
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,6 +110,8 @@ class Renderer {
                   Color color);
     void Use(GLuint texture);
     void Flush();
+    // Draws from now on inside `clip_` alone (everywhere without one).
+    void SetClip();
     GLuint PictureTexture(const std::shared_ptr<const Picture>& picture);
     GLuint RawTexture(const RawImage& image);
     void Upload(Texture& texture, const Picture& picture);
@@ -128,6 +132,8 @@ class Renderer {
     Font font_;
     bool hasFont_ = false;
     Viewport view_;
+    // The rectangle, in design units, that a scroll view above limits drawing to.
+    std::optional<Rect> clip_;
     std::vector<Vertex> vertices_;
     GLuint current_ = 0;
     long frame_ = 0;

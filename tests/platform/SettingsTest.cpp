@@ -11,6 +11,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/FrameClock.h"
 #include "platform/Log.h"
@@ -123,6 +124,47 @@ TEST_F(SettingsTest, EverySetIsOnDiskBeforeItReturns) {
     store.SetString("name", "Bo");
     EXPECT_EQ(FileJson()["name"], "Bo");
     EXPECT_EQ(Others(), std::vector<std::string>{});  // no temporary file is left
+}
+
+TEST_F(SettingsTest, DraggedControlWritesAtMostFourTimesASecondAndOnceAtTheRelease) {
+    SettingsStore store(directory, log);
+    auto onDisk = [&] { return FileJson()["volume"].get<float>(); };
+    // A slider dragged for a second at 30 frames a second sets the value every frame.
+    std::vector<float> written;
+    const double dt = 1.0 / 30;
+    for (int frame = 0; frame < 30; ++frame) {
+        store.PaceWrites(frame * dt, frame > 0);
+        store.SetFloat("volume", float(frame) / 100);
+        EXPECT_EQ(store.GetFloat("volume", -1), float(frame) / 100);
+        if (written.empty() || onDisk() != written.back()) written.push_back(onDisk());
+    }
+    // The press frame's value at once, then one write every quarter second.
+    EXPECT_EQ(written, (std::vector<float>{0.0f, 0.07f, 0.15f, 0.23f}));
+    // Still held and no longer moving: the last value goes out when it is due.
+    store.PaceWrites(30 * dt, true);
+    EXPECT_EQ(onDisk(), 0.23f);
+    store.PaceWrites(32 * dt, true);
+    EXPECT_EQ(onDisk(), 0.29f);
+
+    // One more step, then the finger lifts in the next frame: written at once.
+    store.SetFloat("volume", 0.5f);
+    EXPECT_EQ(onDisk(), 0.29f);
+    store.PaceWrites(33 * dt, false);
+    EXPECT_EQ(onDisk(), 0.5f);
+    // With nothing dragged every set is on disk before it returns again.
+    store.SetString("name", "Ada");
+    EXPECT_EQ(FileJson()["name"], "Ada");
+}
+
+TEST_F(SettingsTest, AWaitingChangeIsWrittenWhenTheStoreEnds) {
+    {
+        SettingsStore store(directory, log);
+        store.PaceWrites(0, true);
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("volume", 0.2f);
+        EXPECT_EQ(FileJson()["volume"], 0.1f);
+    }
+    EXPECT_EQ(SettingsStore(directory, log).GetFloat("volume", 0), 0.2f);
 }
 
 TEST_F(SettingsTest, MissingDirectoryIsAnEmptyStoreUntilTheFirstSet) {
