@@ -177,38 +177,39 @@ void CheckScreens(const std::string& dir,
     check(side > front * 1.5, "3D: the turned cat is not seen from its side (" +
                                   std::to_string(front) + " wide, then " + std::to_string(side) +
                                   ")");
+}
 
-    bool Paper(const Rgb& c) {
-        return c.r > 245 && c.g > 245 && c.b > 245;
+bool Paper(const Rgb& c) {
+    return c.r > 245 && c.g > 245 && c.b > 245;
+}
+
+// drawing.script: on the 1120-unit board in the middle of the 1920x1200
+// screen (its centre at 930, 600), a red line 300 units to the right of the
+// centre and one 300 units up; then a drawing video over the board; and the
+// shared picture, which is the board's screen.
+void CheckDrawing(const Shot& board, const Shot& video, const Shot& shared,
+                  const std::function<void(bool, const std::string&)>& check) {
+    for (const Shot* shot : {&board, &shared}) {
+        const std::string name = shot == &board ? "board" : "shared picture";
+        check(Red(Mean(*shot, 1080, 600, 2, 2)), name + ": no red line to the right");
+        check(Red(Mean(*shot, 930, 750, 2, 2)), name + ": no red line upwards");
+        check(Paper(Mean(*shot, 1080, 640, 6, 6)) && Paper(Mean(*shot, 1080, 560, 6, 6)),
+              name + ": the paper beside the line is not white");
+        check(Paper(Mean(*shot, 1300, 900, 40, 40)), name + ": the paper is not white");
+        check(!Paper(Mean(*shot, 300, 600, 20, 20)), name + ": the screen around is white too");
     }
-
-    // drawing.script: on the 1120-unit board in the middle of the 1920x1200
-    // screen (its centre at 930, 600), a red line 300 units to the right of the
-    // centre and one 300 units up; then a drawing video over the board; and the
-    // shared picture, which is the board's screen.
-    void CheckDrawing(const Shot& board, const Shot& video, const Shot& shared,
-                      const std::function<void(bool, const std::string&)>& check) {
-        for (const Shot* shot : {&board, &shared}) {
-            const std::string name = shot == &board ? "board" : "shared picture";
-            check(Red(Mean(*shot, 1080, 600, 2, 2)), name + ": no red line to the right");
-            check(Red(Mean(*shot, 930, 750, 2, 2)), name + ": no red line upwards");
-            check(Paper(Mean(*shot, 1080, 640, 6, 6)) && Paper(Mean(*shot, 1080, 560, 6, 6)),
-                  name + ": the paper beside the line is not white");
-            check(Paper(Mean(*shot, 1300, 900, 40, 40)), name + ": the paper is not white");
-            check(!Paper(Mean(*shot, 300, 600, 20, 20)), name + ": the screen around is white too");
+    // The video lies over the line: a sketch on cream paper, with dark strokes.
+    check(!Red(Mean(video, 1080, 600, 2, 2)), "video: the board shows through the video");
+    int dark = 0;
+    for (int y = WindowY(video, 900); y <= WindowY(video, 300); ++y)
+        for (int x = WindowX(630); x <= WindowX(1230); ++x) {
+            const Rgb c = video.At(x, y);
+            dark += c.r + c.g + c.b < 250;
         }
-        // The video lies over the line: a sketch on cream paper, with dark strokes.
-        check(!Red(Mean(video, 1080, 600, 2, 2)), "video: the board shows through the video");
-        int dark = 0;
-        for (int y = WindowY(video, 900); y <= WindowY(video, 300); ++y)
-            for (int x = WindowX(630); x <= WindowX(1230); ++x) {
-                const Rgb c = video.At(x, y);
-                dark += c.r + c.g + c.b < 250;
-            }
-        check(dark > 100, "video: no outline drawn (" + std::to_string(dark) + " dark pixels)");
-        const Rgb sheet = Mean(video, 930, 600, 600, 600);
-        check(sheet.r > 180 && sheet.g > 180 && sheet.b > 160, "video: not a sheet of paper");
-    }
+    check(dark > 100, "video: no outline drawn (" + std::to_string(dark) + " dark pixels)");
+    const Rgb sheet = Mean(video, 930, 600, 600, 600);
+    check(sheet.r > 180 && sheet.g > 180 && sheet.b > 160, "video: not a sheet of paper");
+}
 
 }  // namespace
 
