@@ -36,7 +36,6 @@
 #include "menus/InteractionMainMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/PanelExitConfirmation.h"
-#include "menus/ScreenPlaceholder.h"
 #include "menus/Settings.h"
 #include "menus/ToggleController.h"
 #include "platform/Animation.h"
@@ -113,7 +112,6 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<EditMode>("EditMode");
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
-    registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
     registry.Register<Settings>("Settings");
     registry.Register<ToggleController>("ToggleController");
     registry.Register<ConfirmDialog>("ConfirmDialog");
