@@ -89,10 +89,12 @@ class RawImageUploadTest : public ::testing::Test {
         Draw();
         uploads.clear();
     }
-    void Draw() {
+    // Draws a frame; with `skipUnchanged`, one that would look like the last
+    // is left undrawn. Whether it was drawn.
+    bool Draw(bool skipUnchanged = false) {
         renderer->Begin({1920, 1080}, rt::Viewport::Fit({1920, 1080}, {1920, 1080}));
         renderer->DrawTree(host->runtime().tree());
-        renderer->End();
+        return renderer->End(skipUnchanged);
     }
     // Paints the rectangle and marks it.
     void Paint(const rt::RectInt& area, std::uint8_t value) {
@@ -120,9 +122,12 @@ TEST_F(RawImageUploadTest, SendsOnlyTheChangedRectangleWithItsPixels) {
     EXPECT_EQ(uploads[0].area, (rt::RectInt{10, 5, 7, 3}));
     EXPECT_EQ(uploads[0].pixels, PixelsOf({10, 5, 7, 3}));
     EXPECT_EQ(renderer->uploadedPixels() - before, 21u);
-    // Nothing changed: nothing is sent.
-    Draw();
+    // Nothing changed: nothing is sent, and the frame need not be drawn.
+    EXPECT_FALSE(Draw(true));
     EXPECT_EQ(uploads.size(), 1u);
+    // A changed rectangle is a changed frame.
+    Paint({30, 20, 2, 2}, 90);
+    EXPECT_TRUE(Draw(true));
 }
 
 TEST_F(RawImageUploadTest, ChangesBetweenTwoFramesGoUpTogether) {
