@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/ComponentRegistry.h"
 #include "drawing/Drawable.h"
@@ -62,6 +63,9 @@ struct Board {
         desktop.width = desktop.height = 200;
         host = rt::DesktopHost::Open(options, registry, desktop, error);
         if (!host) return;
+        // Every frame is drawn and shown, the unchanged one included, so the
+        // stroke's own work is what it costs beyond an ordinary frame.
+        host->skipUnchanged = false;
         rt::Template layout;
         layout.document = nlohmann::json::parse(R"({"objects": [{"name": "Board",
             "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -131,40 +135,60 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Both, side by side in one run, with a frame that changes nothing beside
-// them, all in this thread's time: "ratio" is how many times cheaper the
-// stroke's own work (segment, stamps, upload: what it costs beyond the
-// unchanged frame) is than the whole-board way's; "frame_ratio" compares
-// the whole frames, drawing and showing the window included, and
-// "wall_ratio" the same in elapsed time.
+// The middle value; a busy machine's stalls land at the ends.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Both, side by side in one run, all in this thread's time and as medians
+// of the frames (a few stalled frames of a busy machine do not move them).
+// Each way's frame is followed by an unchanged frame, which takes what the
+// GL left over from it, and a second unchanged frame gives the cost of an
+// ordinary frame. "ratio" is how many times cheaper the stroke's own work
+// (segment, stamps, upload: what its two frames cost beyond two ordinary
+// ones) is than the whole-board way's; "frame_ratio" compares the two ways'
+// frames, drawing and showing the window included, and "wall_ratio" the
+// same in elapsed time.
 void BM_StrokeAgainstWholeBoard(benchmark::State& state) {
     Board board;
     if (!board.canvas) return state.SkipWithError(board.error.c_str());
-    double stroke = 0, whole = 0, idle = 0, strokeWall = 0, wholeWall = 0;
+    std::vector<double> stroke, whole, idle, strokeWall, wholeWall;
+    auto unchanged = [&] {
+        const double c0 = ThreadSeconds();
+        board.host->Present();
+        return ThreadSeconds() - c0;
+    };
     for (auto _ : state) {
         const double c0 = ThreadSeconds();
         const auto t0 = Clock::now();
         board.StrokeFrame();
         const double c1 = ThreadSeconds();
         const auto t1 = Clock::now();
-        board.WholeBoardFrame();
+        stroke.push_back(c1 - c0 + unchanged());
         const double c2 = ThreadSeconds();
         const auto t2 = Clock::now();
-        board.host->Present();
+        board.WholeBoardFrame();
         const double c3 = ThreadSeconds();
-        stroke += c1 - c0;
-        whole += c2 - c1;
-        idle += c3 - c2;
-        strokeWall += std::chrono::duration<double>(t1 - t0).count();
-        wholeWall += std::chrono::duration<double>(t2 - t1).count();
+        const auto t3 = Clock::now();
+        whole.push_back(c3 - c2 + unchanged());
+        idle.push_back(unchanged());
+        strokeWall.push_back(std::chrono::duration<double>(t1 - t0).count());
+        wholeWall.push_back(std::chrono::duration<double>(t3 - t2).count());
     }
-    const double n = double(state.iterations());
-    state.counters["stroke_us"] = stroke / n * 1e6;
-    state.counters["whole_us"] = whole / n * 1e6;
-    state.counters["idle_us"] = idle / n * 1e6;
-    state.counters["ratio"] = stroke > idle ? (whole - idle) / (stroke - idle) : 0;
-    state.counters["frame_ratio"] = stroke > 0 ? whole / stroke : 0;
-    state.counters["wall_ratio"] = strokeWall > 0 ? wholeWall / strokeWall : 0;
+    const double ordinary = Median(idle);
+    const double strokeOwn = Median(stroke) - 2 * ordinary, wholeOwn = Median(whole) - 2 * ordinary;
+    state.counters["idle_us"] = ordinary * 1e6;
+    state.counters["stroke_own_us"] = strokeOwn * 1e6;
+    state.counters["whole_own_us"] = wholeOwn * 1e6;
+    // Below the clock's grain (a microsecond) the stroke's work counts as that.
+    state.counters["ratio"] = wholeOwn / std::max(strokeOwn, 1e-6);
+    const double strokeFrames = Median(stroke);
+    state.counters["frame_ratio"] = strokeFrames > 0 ? Median(whole) / strokeFrames : 0;
+    const double strokeElapsed = Median(strokeWall);
+    state.counters["wall_ratio"] = strokeElapsed > 0 ? Median(wholeWall) / strokeElapsed : 0;
 }
 BENCHMARK(BM_StrokeAgainstWholeBoard)->Unit(benchmark::kMicrosecond);
 
