@@ -45,7 +45,7 @@ content: build
 	tools/make-content.sh $(CONTENT)
 
 format:
-	find platform foundation viewer menus games search media app tests benchmarks tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i
+	find platform foundation viewer menus games search drawing media app tests benchmarks tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,9 @@
 #include "app/ComponentRegistry.h"
 
+#include "drawing/Drawable.h"
+#include "drawing/Drawing.h"
+#include "drawing/DrawingBoard.h"
+#include "drawing/PenSettings.h"
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
 #include "foundation/SceneLoading.h"
@@ -17,8 +21,11 @@
 #include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
 #include "games/TapToLift.h"
+#include "media/AspectRatioKeeper.h"
+#include "media/SliderNavigate.h"
 #include "media/ThreeD/AnimalIn3D.h"
 #include "media/ThreeD/TurnButton.h"
+#include "media/VPlayerControl.h"
 #include "menus/CanvasController.h"
 #include "menus/CloudAnim.h"
 #include "menus/ConfirmDialog.h"
@@ -29,7 +36,6 @@
 #include "menus/InteractionMainMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/PanelExitConfirmation.h"
-#include "menus/ScreenPlaceholder.h"
 #include "menus/Settings.h"
 #include "menus/ToggleController.h"
 #include "platform/Animation.h"
@@ -39,6 +45,7 @@
 #include "platform/SnapScroller.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
+#include "platform/Video.h"
 #include "platform/ui/Arrangement.h"
 #include "platform/ui/BackKey.h"
 #include "platform/ui/Backdrop.h"
@@ -88,8 +95,9 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     // Runtime: animation and trigger areas.
     registry.Register<rt::AnimationController>("AnimationController");
     registry.Register<rt::TriggerArea>("TriggerArea");
-    // Runtime: 3D models.
+    // Runtime: 3D models and video.
     registry.Register<rt::ModelView>("ModelView");
+    registry.Register<rt::VideoPlayer>("VideoPlayer");
     // Foundation.
     registry.Register<SceneLoading>("SceneLoading");
     registry.Register<BGMusic>("BGMusic");
@@ -104,7 +112,6 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<EditMode>("EditMode");
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
-    registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
     registry.Register<Settings>("Settings");
     registry.Register<ToggleController>("ToggleController");
     registry.Register<ConfirmDialog>("ConfirmDialog");
@@ -136,6 +143,15 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<AnimalViewPhotograph>("AnimalViewPhotograph");
     registry.Register<SwiperManager>("SwiperManager");
     registry.Register<PageSwiper>("PageSwiper");
+    // Media.
+    registry.Register<VPlayerControl>("VPlayerControl");
+    registry.Register<SliderNavigate>("SliderNavigate");
+    registry.Register<AspectRatioKeeper>("AspectRatioKeeper");
+    // Drawing.
+    registry.Register<Drawable>("Drawable");
+    registry.Register<PenSettings>("PenSettings");
+    registry.Register<DrawingBoard>("DrawingBoard");
+    registry.Register<Drawing>("Drawing");
     // Search.
     registry.Register<Search>("Search");
     registry.Register<SearchAnimalButton>("SearchAnimalButton");

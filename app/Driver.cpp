@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "drawing/Drawable.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Model.h"
@@ -21,6 +22,7 @@
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
+#include "platform/Video.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Arrangement.h"
 #include "platform/ui/Button.h"
@@ -152,6 +154,7 @@ const std::vector<CommandRule>& Expectations() {
         {"not-interactable", 1, 1},
         {"text", 2, kAny},
         {"picture", 2, 2},
+        {"dump", 3, 3},
     };
     return rules;
 }
@@ -296,6 +299,11 @@ namespace {
 std::string TextOf(const rt::TraceEvent& e, const char* key) {
     auto it = e.data.find(key);
     return it != e.data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A value as compact JSON, bytes that are no UTF-8 replaced.
+std::string Compact(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Describe(const std::vector<std::string>& words, std::size_t from) {
@@ -595,6 +603,38 @@ bool ScriptDriver::Expect(const Line& line) {
         std::string have = image->picture() ? image->picture()->name : "(none)";
         return have == w[3] || Fail(line, "\"" + have + "\"");
     }
+    if (what == "dump") {
+        // "Type.key.key" looks into the first component of that type, a
+        // plain "key" into the object's own state.
+        json at = DumpState(*object);
+        std::string field = w[3];
+        if (std::size_t dot = field.find('.'); dot != std::string::npos) {
+            const std::string type = field.substr(0, dot);
+            json found;
+            for (auto& c : at["components"])
+                if (c["type"] == type) {
+                    found = c;
+                    break;
+                }
+            if (found.is_null()) return Fail(line, "no " + type + " on \"" + w[2] + "\"");
+            at = found;
+            field = field.substr(dot + 1);
+        }
+        for (std::size_t begin = 0;;) {
+            const std::size_t dot = field.find('.', begin);
+            const std::string key = field.substr(begin, dot - begin);
+            // A number picks an entry of a list.
+            const bool index = at.is_array() && !key.empty() && key.size() <= 9 &&
+                               key.find_first_not_of("0123456789") == std::string::npos;
+            if (index ? std::stoul(key) >= at.size() : !at.is_object() || !at.contains(key))
+                return Fail(line, "no \"" + key + "\" in " + Compact(at));
+            at = index ? json(at[std::stoul(key)]) : json(at[key]);
+            if (dot == std::string::npos) break;
+            begin = dot + 1;
+        }
+        const std::string have = at.is_string() ? at.get<std::string>() : Compact(at);
+        return have == w[4] || Fail(line, have);
+    }
     if (what == "interactable" || what == "not-interactable") {
         auto* control = object->GetComponent<rt::SelectableControl>();
         if (!control) return Fail(line, "no control on \"" + w[2] + "\"");
@@ -605,7 +645,7 @@ bool ScriptDriver::Expect(const Line& line) {
     return Fail(line, "unknown expectation `" + what + "`");
 }
 
-void ScriptDriver::Dump(SceneObject& object) {
+json ScriptDriver::DumpState(SceneObject& object) {
     auto vec3 = [](rt::Vector3 v) { return json::array({v.x, v.y, v.z}); };
     auto colour = [](const rt::Color& c) { return json::array({c.r, c.g, c.b, c.a}); };
     rt::Rect r = object.ScreenRect();
@@ -673,9 +713,26 @@ void ScriptDriver::Dump(SceneObject& object) {
             entry["playing"] = view->isPlaying();
             entry["time"] = view->time();
         }
+        if (auto* canvas = dynamic_cast<Drawable*>(c.get())) entry["board"] = canvas->Summary();
+        if (auto* video = dynamic_cast<rt::VideoPlayer*>(c.get()))
+            entry["video"] = {{"clip", video->clip() ? json(video->clip()->name) : json()},
+                              {"prepared", video->isPrepared()},
+                              {"playing", video->isPlaying()},
+                              {"error", video->hasError()},
+                              {"frame", video->frame()},
+                              {"frameCount", video->frameCount()},
+                              {"time", video->time()},
+                              {"length", video->length()},
+                              {"speed", video->playbackSpeed()},
+                              {"mute", video->GetDirectAudioMute(0)}};
         components.push_back(entry);
     }
     state["components"] = components;
+    return state;
+}
+
+void ScriptDriver::Dump(SceneObject& object) {
+    json state = DumpState(object);
     host_->runtime().trace().Record("dump", state);
     // Names and texts may hold bytes that are no UTF-8; they are written replaced.
     out_ << state.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";

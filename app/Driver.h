@@ -85,6 +85,8 @@ class ScriptDriver {
     bool NeedStarted(const Line& line);
     void Narrate(std::size_t fromEvent);
     void Dump(rt::SceneObject& object);
+    // What `dump` writes for an object.
+    nlohmann::json DumpState(rt::SceneObject& object);
     void Gesture(rt::SceneObject& object, rt::Vector2 offset, double seconds);
 
     DriverOptions options_;

@@ -17,6 +17,8 @@ class FrameClock {
     }
 
     float deltaTime() const { return static_cast<float>(deltaTime_); }
+    // The same at full precision, for clocks that add frame times up.
+    double deltaSeconds() const { return deltaTime_; }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }

@@ -57,6 +57,32 @@ struct Rect {
     }
 };
 
+// A rectangle of whole pixels: columns x .. x + width - 1 and rows
+// y .. y + height - 1 of a picture, in the picture's own row order.
+struct RectInt {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const RectInt&) const = default;
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+    constexpr long long area() const { return empty() ? 0 : (long long)width * height; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    constexpr RectInt Union(const RectInt& o) const {
+        if (o.empty()) return *this;
+        if (empty()) return o;
+        const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        const int x1 = std::max(x + width, o.x + o.width),
+                  y1 = std::max(y + height, o.y + o.height);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // The part inside both (empty when they do not meet).
+    constexpr RectInt Intersect(const RectInt& o) const {
+        const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const int x1 = std::min(x + width, o.x + o.width),
+                  y1 = std::min(y + height, o.y + o.height);
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
 // A 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -19,6 +19,8 @@ struct ShareRequest {
     std::string text;
     std::string address;
     std::shared_ptr<const Picture> screenshot;
+    // The backend attaches a picture of the current screen as `screenshot`.
+    bool attachScreenshot = false;
     std::vector<std::string> excludedTargets;
     Vector2 popoverPosition;  // where a tablet's popover points (the last touch)
     std::function<void(ShareResult, const std::string& target)> onFinished;

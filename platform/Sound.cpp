@@ -17,7 +17,8 @@ namespace rt {
 struct Mixer::Voice {
     std::uint64_t id;
     const void* owner;
-    std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<const SoundClip> clip;  // or, for a stream voice, null
+    std::shared_ptr<AudioStream> stream;
     float volume;
     float gain;
     bool loop;
@@ -53,8 +54,18 @@ std::uint64_t Mixer::Start(const void* owner, std::shared_ptr<const SoundClip> c
     if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
     std::lock_guard lock(mutex_);
     std::uint64_t id = nextId_++;
-    voices_.push_back(
-        std::make_unique<Voice>(Voice{id, owner, std::move(clip), volume, gain, loop, holdBack_}));
+    voices_.push_back(std::make_unique<Voice>(
+        Voice{id, owner, std::move(clip), nullptr, volume, gain, loop, holdBack_}));
+    return id;
+}
+
+std::uint64_t Mixer::StartStream(const void* owner, std::shared_ptr<AudioStream> stream,
+                                 float volume, float gain) {
+    if (!stream) return 0;
+    std::lock_guard lock(mutex_);
+    std::uint64_t id = nextId_++;
+    voices_.push_back(std::make_unique<Voice>(
+        Voice{id, owner, nullptr, std::move(stream), volume, gain, false, holdBack_}));
     return id;
 }
 
@@ -123,6 +134,18 @@ void Mixer::Mix(float* out, int frames) {
 }
 
 void Mixer::Render(const Voice& v, std::int64_t frames, float* out, bool fadeOut) const {
+    if (v.stream) {
+        pulled_.resize(std::size_t(frames) * std::size_t(channels_));
+        v.stream->Read(pulled_.data(), int(frames));
+        for (std::int64_t i = 0; i < frames; ++i) {
+            float level = v.volume * v.gain;
+            if (v.played + i < ramp_) level *= float(v.played + i + 1) / float(ramp_);
+            if (fadeOut) level *= float(frames - i) / float(frames + 1);
+            for (int c = 0; c < channels_; ++c)
+                out[i * channels_ + c] += pulled_[std::size_t(i * channels_ + c)] * level;
+        }
+        return;
+    }
     const std::int64_t outRate = sampleRate_;
     const SoundClip& clip = *v.clip;
     const std::int64_t clipFrames = clip.frames();
@@ -164,6 +187,14 @@ void Mixer::AdvanceLocked(std::int64_t frames, float* out) {
         Voice& v = *voice;
         // Real output waits for a held voice; the frame clock moves it as any other.
         if (out && v.held) return false;
+        if (v.stream) {
+            if (out)
+                Render(v, frames, out, false);
+            else
+                v.stream->Read(nullptr, int(frames));
+            v.played += frames;
+            return false;
+        }
         const std::int64_t end = v.clip->frames() * outRate;
         const std::int64_t step = v.clip->sampleRate;
         if (out) Render(v, frames, out, false);

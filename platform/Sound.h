@@ -28,6 +28,18 @@ class Trace;
 template <class T>
 class TypeBuilder;
 
+// Sound made while it plays (a video's sound track), which the mixer pulls
+// in its own format. Read is called with the mixer locked, from the audio
+// device's thread on the desktop.
+class AudioStream {
+  public:
+    virtual ~AudioStream() = default;
+    // Writes `frames` frames, interleaved in the mixer's channels and rate,
+    // to `out` (silence where it has nothing); with `out` null the frames
+    // are passed over as if heard.
+    virtual void Read(float* out, int frames) = 0;
+};
+
 // Mixes the voices of all sources into interleaved float frames.
 class Mixer {
   public:
@@ -43,6 +55,9 @@ class Mixer {
     // SetGain changes the gain later.
     std::uint64_t Start(const void* owner, std::shared_ptr<const SoundClip> clip, float volume,
                         bool loop, float gain = 1.0f);
+    // Starts a voice that plays `stream` until it is stopped.
+    std::uint64_t StartStream(const void* owner, std::shared_ptr<AudioStream> stream, float volume,
+                              float gain = 1.0f);
     // Stops a voice; false when it was not playing (it ended or never started).
     bool Stop(std::uint64_t voice);
     void StopAll(const void* owner);
@@ -84,6 +99,7 @@ class Mixer {
     std::vector<float> tail_;  // the fading ends of stopped voices, still to be heard
     bool holdBack_ = false;
     std::vector<std::function<void()>> atCommit_;
+    mutable std::vector<float> pulled_;  // what a stream gave for one Render
 };
 
 class SoundSource : public Component {

@@ -6,6 +6,11 @@
 namespace rt {
 
 void HeadlessShare::Share(ShareRequest request) {
+    if (request.attachScreenshot && !request.screenshot) {
+        auto screen = std::make_shared<Picture>();
+        screen->name = "Screenshot";
+        request.screenshot = std::move(screen);
+    }
     const Picture* screenshot = request.screenshot.get();
     if (trace_) RecordShare(*trace_, request);
     shares_.push_back({request.text, request.address, screenshot ? screenshot->name : "",

@@ -30,7 +30,8 @@ class HeadlessShare : public ShareService {
     // Records go to `trace` from now on; none while it is null.
     void SetTrace(Trace* trace) { trace_ = trace; }
 
-    // Records the share, then reports it shared to "headless".
+    // Records the share, then reports it shared to "headless". Nothing is
+    // drawn, so an attached screenshot is an empty picture named "Screenshot".
     void Share(ShareRequest request) override;
     void ShowToast(const std::string& text, ToastLength length) override;
 

@@ -156,6 +156,16 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     runtime_->scenes().SetPreparePictures([this](const std::vector<Asset<Picture>>& pictures) {
         return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
     });
+    share_.captureScreen = [this] {
+        Draw();
+        const Vector2 pixels = drawableSize();
+        auto screen = std::make_shared<Picture>();
+        screen->name = "Screenshot";
+        screen->width = int(pixels.x);
+        screen->height = int(pixels.y);
+        screen->pixels = renderer_->ReadPixels(screen->width, screen->height);
+        return std::shared_ptr<const Picture>(std::move(screen));
+    };
     // The screen saver is allowed until the app asks to keep awake.
     SDL_EnableScreenSaver();
     Resized();

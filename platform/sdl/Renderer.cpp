@@ -791,16 +791,56 @@ std::size_t Renderer::Prepare(const std::vector<std::shared_ptr<const Picture>>&
 const Renderer::Texture& Renderer::RawTexture(const RawImage& image) {
     Texture& t = rawImages_[&image];
     const std::shared_ptr<const Picture>& picture = image.texture();
-    if (!t.id || t.owner.get() != &image || t.source.lock() != picture ||
-        t.revision != image.textureRevision() || t.width != picture->width ||
-        t.height != picture->height || t.pixels != picture->pixels.data()) {
-        Upload(t, *picture);
+    const bool same = t.id && t.owner.get() == &image && t.source.lock() == picture &&
+                      t.width == picture->width && t.height == picture->height &&
+                      t.pixels == picture->pixels.data();
+    if (!same || t.revision != image.textureRevision()) {
+        // The same picture with a few pixels changed sends only their rectangle.
+        const std::optional<RectInt> area =
+            same ? image.ChangedSince(t.revision) : std::optional<RectInt>();
+        if (area && Fits(*picture))
+            UploadArea(t, *picture, *area);
+        else
+            Upload(t, *picture);
         t.owner = Ref<const RawImage>(&image, image.life());
         t.source = picture;
         t.revision = image.textureRevision();
     }
     t.lastUsed = frame_;
     return t;
+}
+
+bool Renderer::Fits(const Picture& picture) const {
+    const int limit = std::max(1, int(maxTextureSize_));
+    return picture.width <= limit && picture.height <= limit &&
+           picture.pixels.size() >= std::size_t(picture.width) * std::size_t(picture.height) * 4;
+}
+
+void Renderer::UploadArea(Texture& t, const Picture& picture, const RectInt& changed) {
+    const RectInt area = changed.Intersect({0, 0, picture.width, picture.height});
+    if (area.empty()) return;
+    gl_.BindTexture(GL_TEXTURE_2D, t.id);
+    // GL ES 2 has no row length for unpacking: the rows of the rectangle are
+    // gathered first, unless they are whole rows already.
+    const std::size_t stride = std::size_t(picture.width) * 4;
+    const std::uint8_t* first =
+        picture.pixels.data() + std::size_t(area.y) * stride + std::size_t(area.x) * 4;
+    if (area.width != picture.width) {
+        const std::size_t row = std::size_t(area.width) * 4;
+        scratch_.resize(row * std::size_t(area.height));
+        for (int y = 0; y < area.height; ++y)
+            std::copy_n(first + std::size_t(y) * stride, row, &scratch_[std::size_t(y) * row]);
+        first = scratch_.data();
+    }
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
+                      GL_UNSIGNED_BYTE, first);
+    uploadedPixels_ += std::uint64_t(area.area());
+    texturesChanged_ = true;
+    // A see-through pixel in the rectangle makes an opaque picture blend; a
+    // blended one stays so (it may still have some elsewhere).
+    for (int y = area.y; t.opaque && y < area.y + area.height; ++y)
+        for (int x = area.x; t.opaque && x < area.x + area.width; ++x)
+            t.opaque = picture.pixels[std::size_t(y) * stride + std::size_t(x) * 4 + 3] == 255;
 }
 
 void Renderer::Upload(Texture& t, const Picture& picture) {
@@ -816,9 +856,10 @@ void Renderer::Upload(Texture& t, const Picture& picture) {
     if (picture.pixels.size() < expected) {
         const std::uint8_t grey[4] = {128, 128, 128, 255};
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
-    } else if (picture.width <= limit && picture.height <= limit) {
+    } else if (Fits(picture)) {
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
                        GL_UNSIGNED_BYTE, picture.pixels.data());
+        uploadedPixels_ += std::uint64_t(picture.width) * std::uint64_t(picture.height);
     } else {
         // Larger than the GPU takes: every n-th pixel.
         const int step = (std::max(picture.width, picture.height) + limit - 1) / limit;

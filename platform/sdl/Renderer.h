@@ -6,9 +6,10 @@
 // part and are fitted to their rectangle (stretched, contained, or covering
 // it cropped through texture coordinates); a pressed button's subtree is
 // drawn at its press scale about its centre; raw images show their
-// texture again whenever its revision moves; text is set in the content's
-// font, wrapped to its rectangle. The children of a scroll view are clipped
-// to its rectangle (a scissor box). A model view draws its model's triangles
+// texture again whenever its revision moves (only the changed rectangle when
+// that is all that changed); text is set in the content's font, wrapped to
+// its rectangle. The children of a scroll view are clipped to its rectangle
+// (a scissor box). A model view draws its model's triangles
 // where the tree walk meets it, in their own pass: placed and turned on the
 // CPU, shown with a flat (orthographic) projection, lit by one directional
 // light with ambient light, and hidden by a depth buffer cleared for each
@@ -79,6 +80,8 @@ class Renderer {
 
     // Textures kept for pictures and raw images.
     std::size_t textureCount() const { return pictures_.size() + rawImages_.size(); }
+    // Pixels sent to textures so far (whole pictures and changed rectangles).
+    std::uint64_t uploadedPixels() const { return uploadedPixels_; }
     // Makes the textures of `pictures` ahead of their first drawing, for
     // about `seconds` of uploads at most (one at least); returns how many of
     // them have their texture.
@@ -183,6 +186,10 @@ class Renderer {
     const Texture& PictureTexture(const std::shared_ptr<const Picture>& picture);
     const Texture& RawTexture(const RawImage& image);
     void Upload(Texture& texture, const Picture& picture);
+    // Sends only `area` of a picture whose texture holds it already.
+    void UploadArea(Texture& texture, const Picture& picture, const RectInt& area);
+    // Whether the picture is whole and goes to the GPU at its own size.
+    bool Fits(const Picture& picture) const;
     void EvictUnused();
 
     Gl& gl_;
@@ -214,6 +221,8 @@ class Renderer {
     long frame_ = 0;
     std::unordered_map<const Picture*, Texture> pictures_;
     std::unordered_map<const RawImage*, Texture> rawImages_;
+    std::vector<std::uint8_t> scratch_;  // the rows of a changed rectangle
+    std::uint64_t uploadedPixels_ = 0;
 };
 
 // Whether every pixel of `picture` is at full alpha (a picture with too few

@@ -39,6 +39,8 @@ std::filesystem::path UserPicturesDirectory() {
 SdlShare::SdlShare() : picturesDirectory(UserPicturesDirectory()) {}
 
 void SdlShare::Share(ShareRequest request) {
+    if (request.attachScreenshot && !request.screenshot && captureScreen)
+        request.screenshot = captureScreen();
     const Picture* screenshot = request.screenshot.get();
     if (trace_) RecordShare(*trace_, request);
     std::string message;

@@ -6,6 +6,8 @@
 // headless runs record them.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ class SdlShare : public ShareService {
     }
     // Where shared pictures are saved ($XDG_PICTURES_DIR, else ~/Pictures).
     std::filesystem::path picturesDirectory;
+    // Takes a picture of the current screen, for a share that asks for one.
+    std::function<std::shared_ptr<const Picture>()> captureScreen;
 
     void Share(ShareRequest request) override;
     void ShowToast(const std::string& text, ToastLength length) override;

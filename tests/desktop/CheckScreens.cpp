@@ -6,6 +6,7 @@
 //
 //   check-screens DIR
 //   check-screens --model DIR
+//   check-screens --drawing DIR SHARED_PICTURE
 //   check-screens --screens DIR
 //
 // Prints each failed check and exits 1 when any failed.
@@ -178,16 +179,50 @@ void CheckScreens(const std::string& dir,
                                   ")");
 }
 
+bool Paper(const Rgb& c) {
+    return c.r > 245 && c.g > 245 && c.b > 245;
+}
+
+// drawing.script: on the 1120-unit board in the middle of the 1920x1200
+// screen (its centre at 930, 600), a red line 300 units to the right of the
+// centre and one 300 units up; then a drawing video over the board; and the
+// shared picture, which is the board's screen.
+void CheckDrawing(const Shot& board, const Shot& video, const Shot& shared,
+                  const std::function<void(bool, const std::string&)>& check) {
+    for (const Shot* shot : {&board, &shared}) {
+        const std::string name = shot == &board ? "board" : "shared picture";
+        check(Red(Mean(*shot, 1080, 600, 2, 2)), name + ": no red line to the right");
+        check(Red(Mean(*shot, 930, 750, 2, 2)), name + ": no red line upwards");
+        check(Paper(Mean(*shot, 1080, 640, 6, 6)) && Paper(Mean(*shot, 1080, 560, 6, 6)),
+              name + ": the paper beside the line is not white");
+        check(Paper(Mean(*shot, 1300, 900, 40, 40)), name + ": the paper is not white");
+        check(!Paper(Mean(*shot, 300, 600, 20, 20)), name + ": the screen around is white too");
+    }
+    // The video lies over the line: a sketch on cream paper, with dark strokes.
+    check(!Red(Mean(video, 1080, 600, 2, 2)), "video: the board shows through the video");
+    int dark = 0;
+    for (int y = WindowY(video, 900); y <= WindowY(video, 300); ++y)
+        for (int x = WindowX(630); x <= WindowX(1230); ++x) {
+            const Rgb c = video.At(x, y);
+            dark += c.r + c.g + c.b < 250;
+        }
+    check(dark > 100, "video: no outline drawn (" + std::to_string(dark) + " dark pixels)");
+    const Rgb sheet = Mean(video, 930, 600, 600, 600);
+    check(sheet.r > 180 && sheet.g > 180 && sheet.b > 160, "video: not a sheet of paper");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    const bool model = mode == "--model", screens = mode == "--screens";
-    if (argc != 2 && !model && !screens) {
-        std::fprintf(stderr, "usage: check-screens [--model | --screens] DIR\n");
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    const bool model = argc == 3 && mode == "--model", screens = argc == 3 && mode == "--screens",
+               drawing = argc == 4 && mode == "--drawing";
+    if (argc != 2 && !model && !screens && !drawing) {
+        std::fprintf(stderr,
+                     "usage: check-screens [--model | --screens] DIR | --drawing DIR SHARED\n");
         return 2;
     }
-    const std::string dir = argv[argc - 1];
+    const std::string dir = argv[drawing ? 2 : argc - 1];
     int failures = 0;
     auto check = [&](bool ok, const std::string& what) {
         if (!ok) {
@@ -195,6 +230,19 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+    if (drawing) {
+        Shot board, video, shared;
+        for (auto [shot, file] :
+             {std::pair{&board, dir + "/board.png"}, std::pair{&video, dir + "/video.png"},
+              std::pair{&shared, std::string(argv[3])}})
+            if (!Load(file, *shot) || shot->width != 1280 || shot->height != 800) {
+                std::printf("FAILED: %s is missing or not 1280x800\n", file.c_str());
+                return 1;
+            }
+        CheckDrawing(board, video, shared, check);
+        if (failures == 0) std::printf("the drawing board looks right\n");
+        return failures == 0 ? 0 : 1;
+    }
     if (screens) {
         CheckScreens(dir, check);
         if (failures == 0) std::printf("the settings, search and 3D screens look right\n");

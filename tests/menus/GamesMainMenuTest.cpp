@@ -6,7 +6,6 @@
 
 #include "MenuFixture.h"
 #include "games/StageCounter.h"
-#include "menus/ScreenPlaceholder.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/ui/Image.h"
@@ -117,30 +116,6 @@ TEST_F(GamesMainMenuTest, HomeRunsTheMainMenuStartUpAgain) {
     EXPECT_TRUE(Active("MusicMute"));
     EXPECT_FALSE(Active("Music"));
     EXPECT_FALSE(Active("PanelButton"));
-}
-
-TEST_F(GamesMainMenuTest, EveryPlaceholderGoesHomeAtOnce) {
-    // Every scene of the build that is still a placeholder leads home.
-    TestRuntime probe(ProjectContent());
-    probe.runtime().scenes().LoadBuildList();
-    int placeholders = 0;
-    for (int i = 0; i < probe.runtime().scenes().sceneCountInBuildSettings(); ++i) {
-        std::string name = rt::SceneManager::SceneNameFromPath(
-            probe.runtime().scenes().GetScenePathByBuildIndex(i));
-        TestRuntime fresh(ProjectContent());
-        fresh.runtime().Boot(name);
-        fresh.RunFrames(1);
-        ASSERT_EQ(fresh.runtime().scenes().activeSceneName(), name);
-        if (!fresh.runtime().tree().FindObjectOfType<ScreenPlaceholder>()) continue;
-        ++placeholders;
-        ASSERT_NE(fresh.Find("Title"), nullptr) << name;
-        fresh.host().Press(fresh.Find("HomeButton")->ScreenRect().center());
-        fresh.RunFrames(1);
-        fresh.host().Release();
-        fresh.RunFrames(1);
-        EXPECT_EQ(fresh.runtime().scenes().activeSceneName(), "MainMenu") << name;
-    }
-    EXPECT_GT(placeholders, 0);
 }
 
 // ---- the stage counter ----------------------------------------------------

@@ -357,6 +357,26 @@ void MenuPicture(const Studio& studio, const Json& item) {
                 }
             },
             0, m * 0.4, int(m / 3), 0.3);
+    } else if (kind == "swatch") {
+        // A round dab of paint in a white rim, for the drawing board's colours.
+        WithShadow(
+            canvas,
+            [&](cairo_t* layer) {
+                const double r = std::min(w, h) / 2.0 - m;
+                Ellipse(layer, w / 2.0, h / 2.0, r, r);
+                cairo_set_source_rgb(layer, 1, 1, 1);
+                cairo_fill(layer);
+                Ellipse(layer, w / 2.0, h / 2.0, r * 0.8, r * 0.8);
+                cairo_set_source_rgb(layer, colour.r, colour.g, colour.b);
+                cairo_fill_preserve(layer);
+                cairo_set_source_rgba(layer, 0.2, 0.15, 0.3, 0.35);
+                cairo_set_line_width(layer, std::max(1.5, r * 0.04));
+                cairo_stroke(layer);
+                Ellipse(layer, w * 0.41, h * 0.37, r * 0.26, r * 0.15);
+                cairo_set_source_rgba(layer, 1, 1, 1, 0.35);
+                cairo_fill(layer);
+            },
+            0, m * 0.4, int(m / 3), 0.3);
     } else if (kind == "emoji") {
         WithShadow(
             canvas,

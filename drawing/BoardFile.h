@@ -1,0 +1,43 @@
+#pragma once
+// A drawing kept on disk: the board's pixels, run-length encoded, with a
+// checksum, so that a cut or damaged file is recognised and never shown.
+//
+//   "ANIMBRD1"            8 bytes
+//   width, height         32-bit little-endian each
+//   runs                  32-bit count, then per run a 32-bit length and
+//                         4 bytes of RGBA (rows as the picture keeps them,
+//                         the top row first); the lengths add up to
+//                         width x height
+//   checksum              64-bit FNV-1a of every byte before it
+//
+// Saving is atomic: the bytes go to a fresh temporary file beside the
+// target (created exclusively, so nothing planted at its name is written
+// through), are forced to the disk and renamed over the old file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/Resources.h"
+
+namespace boardfile {
+
+// The file's bytes for `picture`.
+std::string Encode(const rt::Picture& picture);
+// The board of `width` x `height` pixels in `bytes`, or nothing with what
+// is wrong in `problem` (a board of another size is not taken).
+std::optional<rt::Picture> Decode(const std::string& bytes, int width, int height,
+                                  std::string& problem);
+
+// Writes `picture` to `file` durably; an empty text on success, else what went wrong.
+std::string Save(const std::filesystem::path& file, const rt::Picture& picture);
+// Reads the board of `width` x `height` pixels kept in `file`: nothing, with
+// `problem` empty, when there is no such file; nothing with `problem` set
+// when it cannot be used.
+std::optional<rt::Picture> Load(const std::filesystem::path& file, int width, int height,
+                                std::string& problem);
+// Moves `file` aside as FILE.broken-N (the first N free); the new name, or
+// an empty path with `error` set when it could not be moved.
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
+
+}  // namespace boardfile

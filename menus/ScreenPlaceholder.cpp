@@ -1,7 +1,0 @@
-#include "menus/ScreenPlaceholder.h"
-
-#include "foundation/Utility.h"
-
-void ScreenPlaceholder::HomeButton_Clicked() {
-    Utility::LoadUnloadScene(*this, "MainMenu");
-}
