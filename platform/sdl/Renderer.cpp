@@ -190,11 +190,6 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-bool Renderer::LoadFont(const std::filesystem::path& file, std::string& error) {
-    hasFont_ = font_.Load(file, error);
-    return hasFont_;
-}
-
 void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     ++frame_;
     view_ = view;
@@ -259,7 +254,8 @@ void Renderer::DrawObject(const SceneObject& object, float alpha, const Affine2&
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
-            DrawText(text->text(), object.LocalRect(), text->fontSize, text->alignment, m, color);
+            DrawText(text->text(), object.LocalRect(), text->drawnFontSize(), text->alignment, m,
+                     color);
         }
     }
     for (auto& child : object.children()) DrawObject(*child, alpha, here);
@@ -398,8 +394,9 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object, const
 
 void Renderer::DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
                         const Affine2& matrix, Color color) {
-    if (!hasFont_ || text.empty() || color.a <= 0 || size <= 0) return;
-    const std::vector<Font::Line> lines = font_.Wrap(text, size, rect.width);
+    if (!font_ || !font_->loaded() || text.empty() || color.a <= 0 || size <= 0) return;
+    Font& font = *font_;
+    const std::vector<Font::Line> lines = font.Wrap(text, size, rect.width);
     // Glyphs are rendered at the size they appear on screen.
     const float screenScale =
         view_.scale * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c));
@@ -414,23 +411,23 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
         bool full = false;
         for (auto& line : lines)
             for (std::uint32_t cp : line.codepoints) {
-                const Font::Glyph* g = font_.Get(cp, pixels);
+                const Font::Glyph* g = font.Get(cp, pixels);
                 full = full || !g;
                 glyphs.push_back(g);
             }
         if (!full) break;
         Flush();
-        font_.ClearAtlas();
+        font.ClearAtlas();
     }
 
     Use(atlas_);
-    const float lineHeight = font_.LineHeight(size);
+    const float lineHeight = font.LineHeight(size);
     const float top = rect.y + rect.height / 2 + lineHeight * float(lines.size()) / 2;
     const float atlasSize = float(Font::kAtlasSize);
     std::size_t next = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Font::Line& line = lines[l];
-        const float baseline = top - font_.Ascent(size) - lineHeight * float(l);
+        const float baseline = top - font.Ascent(size) - lineHeight * float(l);
         float pen = align == TextAlign::Left    ? rect.x
                     : align == TextAlign::Right ? rect.x + rect.width - line.width
                                                 : rect.x + (rect.width - line.width) / 2;
@@ -444,22 +441,23 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
                      {float(g->x + g->width) / atlasSize, float(g->y + g->height) / atlasSize},
                      color);
             }
-            pen += font_.Advance(cp, i + 1 < line.codepoints.size() ? line.codepoints[i + 1] : 0,
-                                 size);
+            pen +=
+                font.Advance(cp, i + 1 < line.codepoints.size() ? line.codepoints[i + 1] : 0, size);
         }
     }
 }
 
 void Renderer::DrawToasts(const std::vector<std::string>& texts) {
-    if (!hasFont_) return;
+    if (!font_ || !font_->loaded()) return;
+    Font& font = *font_;
     constexpr float kSize = 40, kPad = 28, kGap = 16;
     float bottom = 80;
     for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
         const float maxWidth = view_.design.x * 0.8f;
-        const std::vector<Font::Line> lines = font_.Wrap(*it, kSize, maxWidth);
+        const std::vector<Font::Line> lines = font.Wrap(*it, kSize, maxWidth);
         float width = 0;
         for (auto& line : lines) width = std::max(width, line.width);
-        const float height = font_.LineHeight(kSize) * float(lines.size());
+        const float height = font.LineHeight(kSize) * float(lines.size());
         const Rect box{(view_.design.x - width) / 2 - kPad, bottom, width + 2 * kPad,
                        height + 2 * kPad};
         Use(white_);
@@ -495,9 +493,9 @@ void Renderer::Use(GLuint texture) {
 void Renderer::Flush() {
     if (vertices_.empty()) return;
     gl_.BindTexture(GL_TEXTURE_2D, current_);
-    if (current_ == atlas_ && font_.TakeAtlasChange())
+    if (current_ == atlas_ && font_ && font_->TakeAtlasChange())
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
-                       GL_UNSIGNED_BYTE, font_.atlas().data());
+                       GL_UNSIGNED_BYTE, font_->atlas().data());
     gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                    GL_STREAM_DRAW);
     const auto stride = GLsizei(sizeof(Vertex));

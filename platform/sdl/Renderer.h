@@ -6,8 +6,9 @@
 // part and are fitted to their rectangle (stretched, contained, or covering
 // it cropped through texture coordinates); a pressed button's subtree is
 // drawn at its press scale about its centre; raw images show their
-// texture again whenever its revision moves; text is set in the content's
-// font, wrapped to its rectangle. Quads share one vertex stream, flushed when
+// texture again whenever its revision moves; text is set in the runtime's
+// font, wrapped to its rectangle, at the size it chose (a label that shrinks
+// to fit is drawn at its fitted size). Quads share one vertex stream, flushed when
 // the texture changes. A model view draws its model's triangles where the
 // tree walk meets it, in their own pass: placed and turned on the CPU, shown
 // with a flat (orthographic) projection, lit by one directional light with
@@ -20,9 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Font.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/sdl/Font.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/Viewport.h"
 
@@ -47,7 +48,8 @@ class Renderer {
 
     // Makes the shaders, buffers and textures; false with the reason in `error`.
     bool Init(std::string& error);
-    bool LoadFont(const std::filesystem::path& file, std::string& error);
+    // The font text is drawn with (the runtime's); none draws no text.
+    void SetFont(Font* font) { font_ = font; }
 
     // Starts a frame: clears the drawable (`pixels` wide and high) and shows
     // the design space as `view` places it, moved by `shake` design units.
@@ -113,8 +115,7 @@ class Renderer {
     GLint modelViewUniform_ = -1, lightUniform_ = -1;
     std::vector<ModelVertex> modelVertices_;
     GLint maxTextureSize_ = 2048;
-    Font font_;
-    bool hasFont_ = false;
+    Font* font_ = nullptr;
     Viewport view_;
     std::vector<Vertex> vertices_;
     GLuint current_ = 0;

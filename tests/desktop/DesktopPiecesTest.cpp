@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Font.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
-#include "platform/sdl/Font.h"
 #include "platform/sdl/Viewport.h"
 
 namespace {
