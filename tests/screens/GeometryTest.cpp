@@ -127,7 +127,6 @@ TEST(GeometryCheck, FindsControlsOffTheScreenOrOverEachOther) {
 // table. A pair listed here that passes fails the test, so the table stays
 // true.
 const std::set<std::pair<std::string, std::string>> kExpectedFailures = {
-    {"GamesMainMenu", "9x19.5"},     {"GamesMainMenu", "9x16"},     {"GamesMainMenu", "3x4"},
     {"Animals", "9x19.5"},           {"Animals", "9x16"},           {"Animals", "3x4"},
     {"AnimalsPhotograph", "9x19.5"}, {"AnimalsPhotograph", "9x16"}, {"AnimalsPhotograph", "3x4"},
 };
