@@ -129,6 +129,29 @@ TEST_F(CatalogueTest, AnimalTapPlaysItsSoundAndCatalogueButtonsShowTheirAnimal) 
     EXPECT_EQ(Banner(), "Ant");
 }
 
+TEST_F(CatalogueTest, TheShownAnimalStandsRaisedAndLargerInTheCatalogue) {
+    Store("AutoPlaySlideShow", "False");
+    Open("Animals");
+    const float marked = sidebar().markScale;
+    ASSERT_GT(marked, 1);
+    auto scales = [&] {
+        std::vector<float> out;
+        for (const char* name : {"Lion", "Zebra", "Ant"})
+            out.push_back(Get(std::string("AnimalSidebar/Content/") + name).localScale.x);
+        return out;
+    };
+    EXPECT_EQ(scales(), (std::vector<float>{marked, 1, 1}));
+    // Grown up from its foot: it stands on the same line as the others.
+    EXPECT_EQ(Get("AnimalSidebar/Content/Lion").ScreenRect().y,
+              Get("AnimalSidebar/Content/Zebra").ScreenRect().y);
+    // Every change of the shown animal moves the mark: a step, a catalogue tap.
+    Tap("NextButton");
+    EXPECT_EQ(scales(), (std::vector<float>{1, marked, 1}));
+    app.RunFor(1);
+    Tap("AnimalSidebar/Content/Ant");
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, marked}));
+}
+
 TEST_F(CatalogueTest, WithoutACategoryTheBirdsAreShown) {
     Utility::AnimalCategorySelectedMainMenu = Category::None;
     WritePicture("Images/Animals/Cartoons/Catalog/Birds/01-Owl_Night");
