@@ -3,6 +3,9 @@
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
 #include "foundation/SceneLoading.h"
+#include "games/FindAnimal/AnimalFindGame.h"
+#include "games/ShadowMatch/MoveObject.h"
+#include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
 #include "menus/CanvasController.h"
 #include "menus/CloudAnim.h"
@@ -85,7 +88,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
     registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
+    // Games.
     registry.Register<StageCounter>("StageCounter");
+    registry.Register<AnimalFindGame>("AnimalFindGame");
+    registry.Register<ShadowMatchGame>("ShadowMatchGame");
+    registry.Register<MoveObject>("MoveObject");
     // Viewer.
     registry.Register<AnimalSidebar>("AnimalSidebar");
     registry.Register<BackgroundManager>("BackgroundManager");

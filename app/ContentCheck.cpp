@@ -12,6 +12,8 @@
 
 #include "foundation/Category.h"
 #include "foundation/Utility.h"
+#include "games/GameFlow.h"
+#include "games/ShadowMatch/ShadowMatchGame.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -26,6 +28,7 @@ const std::string kAnimalNames = "Sounds/Human/AnimalNames";
 const std::string kLetterSounds = "Sounds/Search";
 const std::string kNumberSounds = "Sounds/Numbers";
 const std::string kBuildList = "Scenes/Build";
+const std::string kGameSounds = "Sounds/Games";
 // The recipe's lists of the animals whose call is a recording and whose
 // photograph is a real one.
 const std::string kRecordedCalls = "Sounds/Animals/Recorded";
@@ -52,6 +55,7 @@ class Checker {
         CheckLetters();
         CheckNumbers();
         CheckLayouts();
+        CheckGameSounds();
         DecodeEverything();
         ReportRealContent();
         // Files the store found but could not decode were logged as errors.
@@ -116,6 +120,22 @@ class Checker {
             Problem(kAnimalSounds + "/" + animal + ": no sound named \"Sound-...\"");
         if (!store_.LoadSound(kAnimalNames + "/" + animal))
             Problem(kAnimalNames + "/" + animal + ": spoken name missing");
+    }
+
+    // The sounds the games load by name from their sound folder, when the
+    // build holds a game.
+    void CheckGameSounds() {
+        if (!checkedLayouts_.count("Scenes/AnimalFindGame") &&
+            !checkedLayouts_.count("Scenes/ShadowMatchGame"))
+            return;
+        std::vector<std::string> clips = {"/GoodStep", "/FailStep", "/StartDragging", "/Looser",
+                                          "/WinGame",  "/Winner1",  "/Winner2",       "/GameMatch"};
+        clips.insert(clips.end(), GameFlow::kPraiseClips.begin(), GameFlow::kPraiseClips.end());
+        clips.insert(clips.end(), ShadowMatchGame::kGirlPraiseClips.begin(),
+                     ShadowMatchGame::kGirlPraiseClips.end());
+        for (const std::string& clip : clips)
+            if (!store_.LoadSound(kGameSounds + clip))
+                Problem(kGameSounds + clip + ": game sound missing");
     }
 
     // The letters are found by position: the 26 clips, listed in name order,

@@ -53,8 +53,8 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
                 word += ch;
         } else if (ch == '"') {
             quoted = inWord = true;
-        } else if (ch == '#') {
-            break;
+        } else if (ch == '#' && !inWord) {
+            break;  // inside a word ("ChooseAnimal/#2") it is part of the word
         } else if (ch == ' ' || ch == '\t' || ch == '\r') {
             if (inWord) words.push_back(word);
             word.clear();
@@ -146,8 +146,46 @@ std::string Describe(const std::vector<std::string>& words, std::size_t from) {
 }
 }  // namespace
 
+SceneObject* FindScriptObject(const rt::SceneTree& tree, const std::string& path) {
+    // Pieces between "#N" segments are names or slash paths: the first is
+    // looked for in the whole scene, each later one below the object before.
+    SceneObject* object = nullptr;
+    bool anchored = false;  // an object has been reached (by a name or "#N")
+    std::string names;
+    auto findNames = [&] {
+        if (names.empty()) return true;
+        object = anchored ? object->Find(names) : tree.Find(names);
+        names.clear();
+        anchored = true;
+        return object != nullptr;
+    };
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = std::min(path.find('/', begin), path.size());
+        const std::string piece = path.substr(begin, end - begin);
+        begin = end + 1;
+        const bool index = piece.size() > 1 && piece[0] == '#' &&
+                           piece.find_first_not_of("0123456789", 1) == std::string::npos;
+        if (!index) {
+            names += (names.empty() ? "" : "/") + piece;
+            continue;
+        }
+        if (!findNames()) return nullptr;
+        int n = piece.size() > 10 ? -1 : std::stoi(piece.substr(1));
+        if (anchored) {
+            object = n >= 0 && n < object->childCount() ? object->GetChild(n) : nullptr;
+        } else {
+            const auto& roots = tree.roots();
+            object = n >= 0 && n < int(roots.size()) ? roots[std::size_t(n)].get() : nullptr;
+            anchored = true;
+        }
+        if (!object) return nullptr;
+    }
+    return findNames() ? object : nullptr;
+}
+
 SceneObject* ScriptDriver::Object(const Line& line, const std::string& path) {
-    SceneObject* object = host_->runtime().tree().Find(path);
+    SceneObject* object = FindScriptObject(host_->runtime().tree(), path);
     if (!object)
         Fail(line, "no object \"" + path + "\" in scene \"" +
                        host_->runtime().scenes().activeSceneName() + "\"");
@@ -351,8 +389,21 @@ bool ScriptDriver::Expect(const Line& line) {
         const std::string& active = runtime.scenes().activeSceneName();
         return active == w[2] || Fail(line, "scene \"" + active + "\"");
     }
+    if (what == "sounds") {
+        // Exactly these clips started since the last mark, in this order.
+        std::vector<std::string> seen;
+        for (std::size_t i = markEvent_; i < events.size(); ++i)
+            if (events[i].kind == "sound-start")
+                seen.push_back(events[i].data["clip"].get<std::string>());
+        if (seen == std::vector<std::string>(w.begin() + 2, w.end())) return true;
+        std::string found;
+        for (auto& s : seen) found += (found.empty() ? "" : ", ") + s;
+        return Fail(line, found.empty() ? "nothing since the last mark" : found);
+    }
     if (what == "sound" || what == "no-sound" || what == "log" || what == "toast") {
-        if (what == "toast" ? w.size() < 3 : !need(what == "no-sound" ? 0 : 1))
+        // `expect sound CLIP muted`: a start of CLIP on a muted source.
+        const bool muted = what == "sound" && w.size() == 4 && w[3] == "muted";
+        if (what == "toast" ? w.size() < 3 : !muted && !need(what == "no-sound" ? 0 : 1))
             return what == "toast" ? Fail(line, "`expect toast` needs a TEXT") : false;
         std::vector<std::string> seen;
         for (std::size_t i = markEvent_; i < events.size(); ++i) {
@@ -364,8 +415,9 @@ bool ScriptDriver::Expect(const Line& line) {
                 seen.push_back(text);
             } else if ((what == "sound" || what == "no-sound") && e.kind == "sound-start") {
                 std::string clip = e.data["clip"].get<std::string>();
-                if (what == "sound" && clip == w[2]) return true;
-                seen.push_back(clip);
+                const bool mute = e.data.value("mute", false);
+                if (what == "sound" && clip == w[2] && (!muted || mute)) return true;
+                seen.push_back(clip + (mute ? " (muted)" : ""));
             }
         }
         if (what == "no-sound" && seen.empty()) return true;
@@ -387,6 +439,12 @@ bool ScriptDriver::Expect(const Line& line) {
         }
         return text == w[3] || Fail(line, "\"" + text + "\"");
     }
+    if (what == "vibration") {
+        if (!need(0)) return false;
+        for (std::size_t i = markEvent_; i < events.size(); ++i)
+            if (events[i].kind == "vibrate") return true;
+        return Fail(line, "no vibration since the last mark");
+    }
     if (what == "quit") {
         if (!need(0)) return false;
         return runtime.device().quitRequested() || Fail(line, "the app did not ask to quit");
@@ -399,6 +457,16 @@ bool ScriptDriver::Expect(const Line& line) {
         if (!need(1)) return false;
         bool active = object->activeInHierarchy();
         return active == (what == "active") || Fail(line, active ? "active" : "inactive");
+    }
+    if (what == "visible" || what == "invisible") {
+        if (!need(1)) return false;
+        auto* graphic = object->GetComponent<rt::Graphic>();
+        const float alpha = graphic ? graphic->color().a : 0;
+        const bool visible = object->activeInHierarchy() && alpha > 0;
+        return visible == (what == "visible") ||
+               Fail(line, !object->activeInHierarchy() ? "inactive"
+                          : !graphic                   ? "no picture or text"
+                                                       : "alpha " + std::to_string(alpha));
     }
     if (what == "first" || what == "last") {
         if (!need(1)) return false;

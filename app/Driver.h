@@ -23,6 +23,7 @@ namespace rt {
 class ComponentRegistry;
 class Host;
 class SceneObject;
+class SceneTree;
 }  // namespace rt
 
 struct DriverOptions {
@@ -88,6 +89,11 @@ class ScriptDriver {
 // Reads a screen size written "WxH" (whole pixels, 1 to 16384 each).
 std::optional<rt::Vector2> ParseScreenSize(const std::string& text);
 
-// Splits a script line into words; double quotes group words, "#" outside
-// quotes starts a comment.
+// The object a script PATH names: names and slash paths as the scene tree
+// finds them, where a segment "#N" stands for the N-th child (from 0, in
+// sibling order) of the object before it, or the N-th root at the start.
+rt::SceneObject* FindScriptObject(const rt::SceneTree& tree, const std::string& path);
+
+// Splits a script line into words; double quotes group words, "#" at the
+// start of a word outside quotes starts a comment.
 std::vector<std::string> SplitScriptLine(const std::string& line);

@@ -59,6 +59,9 @@ int RunWindow(const DriverOptions& options, bool fullscreen, rt::ComponentRegist
     runtime.contentRoot = options.contentRoot;
     runtime.settingsDirectory = options.settingsDirectory;
     runtime.echoLog = options.echoLog;
+    // Loads take as long as their work; nothing reads the records back.
+    runtime.asyncLoadByWork = true;
+    runtime.keepRecords = false;
     rt::DesktopOptions desktop;
     desktop.fullscreen = fullscreen;
     if (options.screenSize) {

@@ -41,7 +41,9 @@ rt::Routine SceneLoading::Load(std::string sceneName) {
 rt::Routine SceneLoading::ShowProgressAfterWhile(float seconds) {
     co_await rt::WaitForSeconds{seconds};
     // A quick load switches before this; only a slow one shows the overlay.
-    if (asyncOperation && asyncOperation->progress() < kSlowProgress)
+    // A load that is over without a switch (it failed) leaves the screen as
+    // it is, usable.
+    if (asyncOperation && !asyncOperation->isDone() && asyncOperation->progress() < kSlowProgress)
         sceneObject().SetAsLastSibling();
 }
 

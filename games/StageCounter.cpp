@@ -9,6 +9,10 @@
 #include "platform/ui/Text.h"
 
 void StageCounter::Start() {
+    FindCounter();
+}
+
+void StageCounter::FindCounter() {
     rt::SceneObject* counter = runtime().tree().Find("Counter");
     if (!counter) return;
     if (auto* text = counter->GetComponent<rt::Text>()) counterText = text->ref<rt::Text>();
@@ -17,6 +21,8 @@ void StageCounter::Start() {
 }
 
 void StageCounter::SetLabel(const std::string& text) {
+    // A game that starts before the counter still finds the label.
+    if (!counterText) FindCounter();
     if (rt::Text* label = counterText.get()) label->SetText(text);
 }
 

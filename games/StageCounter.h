@@ -34,5 +34,6 @@ class StageCounter : public rt::Component {
     static void Describe(rt::TypeBuilder<StageCounter>& t);
 
   private:
+    void FindCounter();
     void SetLabel(const std::string& text);
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/SceneLoading.h"
 #include "foundation/Utility.h"
+#include "games/FindAnimal/AnimalFindGame.h"
 #include "games/StageCounter.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -60,6 +61,7 @@ void GamesMainMenu::OpenGame(const std::string& scene) {
 }
 
 void GamesMainMenu::AnimalFindGame_Clicked() {
+    AnimalFindGame::AnimalHistoryAsked.clear();
     OpenGame("AnimalFindGame");
 }
 

@@ -304,6 +304,21 @@ Component* ComponentRegistry::FindOn(const SceneObject& object, const std::strin
 // ---- loader ---------------------------------------------------------------
 
 namespace {
+// A layout object made from a template: the template's keys, then the
+// object's own (its children and components added to the template's).
+json MergeTemplate(const json& base, const json& given) {
+    json node = base;
+    for (auto& [key, value] : given.items()) {
+        if (key == "template") continue;
+        if ((key == "children" || key == "components") && node.contains(key) &&
+            node[key].is_array() && value.is_array())
+            for (auto& item : value) node[key].push_back(item);
+        else
+            node[key] = value;
+    }
+    return node;
+}
+
 constexpr int kMaxDepth = 64;
 
 const char* const kObjectKeys[] = {"name",     "active",   "layer",    "position",
@@ -379,15 +394,7 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
             ctx.Error("template not found");
             base = nullptr;
         } else {
-            node = base->document;
-            for (auto& [key, value] : given.items()) {
-                if (key == "template") continue;
-                if ((key == "children" || key == "components") && node.contains(key) &&
-                    node[key].is_array() && value.is_array())
-                    for (auto& item : value) node[key].push_back(item);
-                else
-                    node[key] = value;
-            }
+            node = MergeTemplate(base->document, given);
         }
     }
 
@@ -504,6 +511,97 @@ void LayoutLoader::ReadComponent(const json& node, SceneObject& object, LayoutCo
         }
         if (!field->second(*component, value, ctx)) ctx.Error("value of the wrong kind");
     }
+}
+
+}  // namespace rt
+
+namespace rt {
+
+// ---- needs ----------------------------------------------------------------
+
+AssetNeeds::AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry)
+    : resources_(resources), registry_(registry) {}
+
+void AssetNeeds::Add(AssetKind kind, const std::string& path, bool shown) {
+    if (path.empty()) return;
+    auto [at, added] = index_.try_emplace({kind, path}, items_.size());
+    if (added)
+        items_.push_back({kind, path, shown});
+    else
+        items_[at->second].shown = items_[at->second].shown || shown;
+}
+
+std::vector<std::string> AssetNeeds::Folder(AssetKind kind, const std::string& folder) {
+    std::vector<std::string> paths = resources_.ListFolder(kind, folder);
+    for (const std::string& path : paths) {
+        if (kind == AssetKind::Template)
+            Object(path);
+        else
+            Add(kind, path);
+    }
+    return paths;
+}
+
+std::string AssetNeeds::Text(const json& fields, const std::string& key,
+                             const std::string& otherwise) {
+    auto found = fields.find(key);
+    return found != fields.end() && found->is_string() ? found->get<std::string>() : otherwise;
+}
+
+void AssetNeeds::Object(const json& value) {
+    if (value.is_object()) return Walk(value, 0, true);
+    if (!value.is_string()) return;
+    const std::string path = value.get<std::string>();
+    const bool walked = index_.count({AssetKind::Template, path}) > 0;
+    Add(AssetKind::Template, path);
+    if (walked) return;
+    if (Asset<Template> object = resources_.LoadTemplate(path)) Walk(object->document, 0, true);
+}
+
+void AssetNeeds::Scene(const Template& scene) {
+    const json& doc = scene.document;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
+    for (const json& node : doc["objects"]) Walk(node, 0, true);
+}
+
+void AssetNeeds::Walk(const json& given, int depth, bool shown) {
+    if (!given.is_object() || depth > kMaxDepth) return;
+    json merged;
+    const json* node = &given;
+    if (given.contains("template") && given["template"].is_string()) {
+        const std::string path = given["template"].get<std::string>();
+        Add(AssetKind::Template, path);
+        Asset<Template> base = resources_.LoadTemplate(path);
+        if (base && base->document.is_object()) {
+            merged = MergeTemplate(base->document, given);
+            node = &merged;
+        }
+    }
+    const auto active = node->find("active");
+    shown = shown && !(active != node->end() && active->is_boolean() && !active->get<bool>());
+    if (node->contains("components") && (*node)["components"].is_array())
+        for (const json& component : (*node)["components"]) Fields(component, shown);
+    if (node->contains("children") && (*node)["children"].is_array())
+        for (const json& child : (*node)["children"]) Walk(child, depth + 1, shown);
+}
+
+void AssetNeeds::Fields(const json& component, bool shown) {
+    if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+        return;
+    const ComponentType* type = registry_.Find(component["type"].get<std::string>());
+    if (!type) return;
+    for (const auto& [key, kind] : type->assetFields) {
+        if (!component.contains(key)) continue;
+        const json& value = component[key];
+        for (const json& path : value.is_array() ? value : json::array({value})) {
+            if (!path.is_string()) continue;
+            if (kind == AssetKind::Template)
+                Object(path);
+            else
+                Add(kind, path.get<std::string>(), shown);
+        }
+    }
+    if (type->prefetch) type->prefetch(component, *this);
 }
 
 }  // namespace rt

@@ -77,6 +77,10 @@
 // Errors never stop a load: an unknown component, field or handler, or a
 // value of the wrong kind, is a developer-log error naming the file, the
 // object path and the key, and the rest is built.
+//
+// Before a scene is built its needs can be gathered (AssetNeeds): every
+// asset path its layout names, templates included, and what each component
+// kind declares it will load when it starts (a Prefetch in its Describe).
 
 #include <functional>
 #include <map>
@@ -87,6 +91,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Asset.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -206,14 +211,37 @@ A ConvertArg(const HandlerArg& arg) {
         arg);
 }
 
-// One registered kind of component: how to make it, its fields and handlers.
+class AssetNeeds;
+
+// One registered kind of component: how to make it, its fields and handlers,
+// the kind of asset each asset field names, and what it loads when it starts.
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     std::map<std::string, std::function<bool(Component&, const json&, LayoutContext&)>> fields;
     std::map<std::string, std::function<void(Component&, const HandlerArg&)>> handlers;
+    std::map<std::string, AssetKind> assetFields;
+    // Adds to `needs` what a component with these layout fields will load
+    // when it starts (beyond its asset fields).
+    std::function<void(const json& fields, AssetNeeds& needs)> prefetch;
 };
+
+// Whether a field type names assets (one, or a list), and of which kind.
+template <class F>
+struct FieldAssetKind {
+    static constexpr bool asset = false;
+};
+template <class T>
+requires requires {
+    AssetKindOf<T>::value;
+}
+struct FieldAssetKind<std::shared_ptr<const T>> {
+    static constexpr bool asset = true;
+    static constexpr AssetKind kind = AssetKindOf<T>::value;
+};
+template <class T>
+struct FieldAssetKind<std::vector<T>> : FieldAssetKind<T> {};
 
 template <class T>
 class TypeBuilder {
@@ -223,6 +251,7 @@ class TypeBuilder {
     // A field read straight into a member.
     template <class F>
     TypeBuilder& Field(const std::string& key, F T::*member) {
+        NoteAssets<F>(key);
         type_.fields[key] = [member](Component& c, const json& v, LayoutContext& ctx) {
             return ReadValue(v, static_cast<T&>(c).*member, ctx);
         };
@@ -231,6 +260,7 @@ class TypeBuilder {
     // A field given to a setter.
     template <class F>
     TypeBuilder& Property(const std::string& key, void (T::*setter)(F)) {
+        NoteAssets<std::decay_t<F>>(key);
         type_.fields[key] = [setter](Component& c, const json& v, LayoutContext& ctx) {
             std::decay_t<F> value{};
             if (!ReadValue(v, value, ctx)) return false;
@@ -262,7 +292,18 @@ class TypeBuilder {
         return *this;
     }
 
+    // What the component will load when it starts, said in advance from its
+    // layout fields, so that a scene loading in the background has it ready.
+    TypeBuilder& Prefetch(std::function<void(const json& fields, AssetNeeds& needs)> prefetch) {
+        type_.prefetch = std::move(prefetch);
+        return *this;
+    }
+
   private:
+    template <class F>
+    void NoteAssets(const std::string& key) {
+        if constexpr (FieldAssetKind<F>::asset) type_.assetFields[key] = FieldAssetKind<F>::kind;
+    }
     ComponentType& type_;
 };
 
@@ -293,6 +334,49 @@ class ComponentRegistry {
   private:
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
     std::map<std::type_index, ComponentType*> byType_;
+};
+
+// What a scene will load, gathered on the main thread before it is built,
+// without decoding anything but the templates it reads: the asset paths its
+// layout names (templates and their objects included) and what its
+// components declare. Each asset is listed once, in the order met, and
+// marked shown unless only objects inactive in the layout name it (pictures
+// that are drawn as soon as the scene starts, which a backend may prepare).
+class AssetNeeds {
+  public:
+    AssetNeeds(ResourceStore& resources, const ComponentRegistry& registry);
+
+    struct Item {
+        AssetKind kind;
+        std::string path;
+        bool shown = true;
+    };
+    const std::vector<Item>& items() const { return items_; }
+
+    // One asset.
+    void Add(AssetKind kind, const std::string& path, bool shown = true);
+    // Every asset of `kind` directly in `folder` (templates with what they
+    // name); returns their store paths.
+    std::vector<std::string> Folder(AssetKind kind, const std::string& folder);
+    // A layout object given as a template path or written in place: the
+    // template and everything the object and its children name.
+    void Object(const json& value);
+    // A scene layout: everything its root objects name.
+    void Scene(const Template& scene);
+
+    // A text field of a component's layout fields, or `otherwise` when it is
+    // missing or not a text.
+    static std::string Text(const json& fields, const std::string& key,
+                            const std::string& otherwise);
+
+  private:
+    // `shown`: whether the object's parent is active in the layout.
+    void Walk(const json& node, int depth, bool shown);
+    void Fields(const json& component, bool shown);
+    ResourceStore& resources_;
+    const ComponentRegistry& registry_;
+    std::vector<Item> items_;
+    std::map<std::pair<AssetKind, std::string>, std::size_t> index_;
 };
 
 // Builds objects from layout documents.

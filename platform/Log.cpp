@@ -17,9 +17,10 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, const std::string& text) {
-    lines_.push_back({level, text});
+    const LogLine line{level, text};
     if (echo_) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
-    if (listener_) listener_(lines_.back());
+    if (listener_) listener_(line);
+    if (keep_) lines_.push_back(line);
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 // The developer log: information, warning and error lines written to standard
-// error and kept in memory, so the driver and tests can look for them.
+// error and kept in memory (unless asked not to), so the driver and tests can
+// look for them.
 
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ class Log {
     const std::vector<LogLine>& lines() const { return lines_; }
     // Whether lines also go to standard error (on by default).
     void SetEcho(bool echo) { echo_ = echo; }
+    // Whether lines are kept in lines() (on by default).
+    void SetKeep(bool keep) { keep_ = keep; }
     // Called after every line; the trace writer listens here.
     void SetListener(std::function<void(const LogLine&)> listener) {
         listener_ = std::move(listener);
@@ -33,6 +36,7 @@ class Log {
   private:
     std::vector<LogLine> lines_;
     bool echo_ = true;
+    bool keep_ = true;
     std::function<void(const LogLine&)> listener_;
 };
 

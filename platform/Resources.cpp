@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Model.h"
@@ -241,19 +244,34 @@ std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes)
 // One cache a kind. An entry holds its asset while the scene that last
 // loaded it is current, and otherwise only watches it: it is found again as
 // long as someone else holds it. A failed entry is a file that exists but
-// could not be decoded: it is reported once and not read again.
+// could not be decoded: it is reported once and not read again. An entry
+// being decoded belongs to the thread decoding it until it is filled in.
 template <class T>
 struct CacheEntry {
     std::shared_ptr<const T> held;
     std::weak_ptr<const T> watched;
     unsigned scene = 0;
     bool failed = false;
+    bool decoding = false;
+    std::string error;  // a failure not reported yet
 };
 template <class T>
 using CacheOf = std::map<std::string, CacheEntry<T>, std::less<>>;
 
-struct ResourceStore::Cache {
+namespace {
+
+// What every kind's cache shares: the lock, the signal that a decode has
+// finished, and the current scene generation.
+struct CacheState {
+    std::mutex mutex;
+    std::condition_variable decoded;
     unsigned scene = 0;
+};
+
+}  // namespace
+
+struct ResourceStore::Cache {
+    CacheState state;
     CacheOf<Picture> pictures;
     CacheOf<SoundClip> sounds;
     CacheOf<TextAsset> texts;
@@ -270,46 +288,94 @@ struct ResourceStore::Cache {
         f(templates);
         f(models);
     }
-    template <class F>
-    void ForEachKind(F f) const {
-        const_cast<Cache*>(this)->ForEachKind(f);
-    }
 };
 
 namespace {
 
+// How a failure names the kind of asset.
+template <class T>
+const char* KindName() {
+    switch (AssetKindOf<T>::value) {
+        case AssetKind::Picture:
+            return "picture";
+        case AssetKind::Sound:
+            return "sound";
+        case AssetKind::Text:
+            return "text";
+        case AssetKind::Video:
+            return "video";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::Model:
+            return "model";
+    }
+    return "asset";
+}
+
 // Reads a cached asset or makes it with `make(file)`, which returns nothing
-// (after naming the problem in `what`) when the file cannot be used.
+// (after naming the problem in `what`) when the file cannot be used. A
+// failure goes to `report`, or waits in the entry for a load that reports.
+// A load for the main thread (`report` set) also keeps the asset for the
+// current scene; a preload only leaves it where the next load finds it.
 template <class T, class Make>
-Asset<T> LoadCached(const ResourceStore& store, Log& log, CacheOf<T>& cache, unsigned scene,
-                    std::string_view path, const std::vector<std::string>& extensions,
-                    const char* kind, Make make) {
+Asset<T> LoadCached(const ResourceStore& store, CacheState& state, CacheOf<T>& cache,
+                    std::string_view path, const std::vector<std::string>& extensions, Make make,
+                    Log* report) {
+    const bool hold = report != nullptr;
+    std::unique_lock lock(state.mutex);
     auto found = cache.find(path);
+    while (found != cache.end() && found->second.decoding) {
+        state.decoded.wait(lock);
+        found = cache.find(path);
+    }
     if (found != cache.end()) {
         CacheEntry<T>& entry = found->second;
-        if (entry.failed) return nullptr;
-        if (!entry.held) entry.held = entry.watched.lock();
-        if (entry.held) {
-            entry.scene = scene;
-            return entry.held;
+        if (entry.failed) {
+            std::string error = hold ? std::exchange(entry.error, {}) : std::string();
+            lock.unlock();
+            if (!error.empty()) report->Error(error);
+            return nullptr;
+        }
+        Asset<T> alive = entry.held ? entry.held : entry.watched.lock();
+        if (alive) {
+            if (hold) {
+                entry.held = alive;
+                entry.scene = state.scene;
+            }
+            return alive;
         }
     }
-    auto file = store.Resolve(path, extensions);
-    if (!file) return nullptr;
+    // This thread decodes it; others asking meanwhile wait for the result.
+    auto claimed = cache.insert_or_assign(std::string(path), CacheEntry<T>{}).first;
+    claimed->second.decoding = true;
+    lock.unlock();
+
     std::string what;
-    std::optional<T> asset = make(*file, what);
-    CacheEntry<T> entry;
-    entry.scene = scene;
+    std::optional<fs::path> file = store.Resolve(path, extensions);
+    std::optional<T> asset = file ? make(*file, what) : std::nullopt;
+    if (asset) asset->name = Stem(path);
+
+    lock.lock();
+    CacheEntry<T>& entry = claimed->second;
+    entry.decoding = false;
+    entry.scene = state.scene;
+    Asset<T> result;
     if (asset) {
-        asset->name = Stem(path);
-        entry.held = std::make_shared<const T>(std::move(*asset));
-        entry.watched = entry.held;
-    } else {
+        result = std::make_shared<const T>(std::move(*asset));
+        if (hold) entry.held = result;
+        entry.watched = result;
+    } else if (file) {
         entry.failed = true;
-        log.Error("Resources: cannot load " + std::string(kind) + " \"" + std::string(path) +
-                  "\" (" + file->string() + "): " + what);
+        entry.error = "Resources: cannot load " + std::string(KindName<T>()) + " \"" +
+                      std::string(path) + "\" (" + file->string() + "): " + what;
+    } else {
+        cache.erase(claimed);  // no such file: nothing to remember
     }
-    return cache.insert_or_assign(std::string(path), std::move(entry)).first->second.held;
+    std::string error = hold && !asset && file ? std::exchange(entry.error, {}) : std::string();
+    lock.unlock();
+    state.decoded.notify_all();
+    if (!error.empty()) report->Error(error);
+    return result;
 }
 
 // The decoded bytes an asset takes.
@@ -361,23 +427,25 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
     return std::nullopt;
 }
 
-Asset<Picture> ResourceStore::LoadPicture(std::string_view path) {
+Asset<Picture> ResourceStore::PictureAt(std::string_view path, Log* report) {
     return LoadCached(
-        *this, log_, cache_->pictures, cache_->scene, path, kPictureExtensions, "picture",
-        DecodeFile([](const ByteString& bytes, std::string&) { return DecodePicture(bytes); }));
+        *this, cache_->state, cache_->pictures, path, kPictureExtensions,
+        DecodeFile([](const ByteString& bytes, std::string&) { return DecodePicture(bytes); }),
+        report);
 }
 
-Asset<SoundClip> ResourceStore::LoadSound(std::string_view path) {
-    return LoadCached(*this, log_, cache_->sounds, cache_->scene, path, kSoundExtensions, "sound",
+Asset<SoundClip> ResourceStore::SoundAt(std::string_view path, Log* report) {
+    return LoadCached(*this, cache_->state, cache_->sounds, path, kSoundExtensions,
                       DecodeFile([](const ByteString& bytes, std::string&) {
                           // Decided by content, so a misnamed file still plays.
                           bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
                           return wav ? DecodeWav(bytes) : DecodeOggVorbis(bytes);
-                      }));
+                      }),
+                      report);
 }
 
-Asset<TextAsset> ResourceStore::LoadText(std::string_view path) {
-    return LoadCached(*this, log_, cache_->texts, cache_->scene, path, kTextExtensions, "text",
+Asset<TextAsset> ResourceStore::TextAt(std::string_view path, Log* report) {
+    return LoadCached(*this, cache_->state, cache_->texts, path, kTextExtensions,
                       DecodeFile([](const ByteString& bytes, std::string&) {
                           // A UTF-8 byte order mark is not part of the text.
                           std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF &&
@@ -386,19 +454,22 @@ Asset<TextAsset> ResourceStore::LoadText(std::string_view path) {
                                                  : 0;
                           return std::optional<TextAsset>(
                               TextAsset{{}, std::string(bytes.begin() + skip, bytes.end())});
-                      }));
+                      }),
+                      report);
 }
 
-Asset<VideoClip> ResourceStore::LoadVideo(std::string_view path) {
-    return LoadCached(*this, log_, cache_->videos, cache_->scene, path, kVideoExtensions, "video",
-                      [](const fs::path& file, std::string&) {
-                          return std::optional<VideoClip>(VideoClip{{}, file});
-                      });
-}
-
-Asset<Template> ResourceStore::LoadTemplate(std::string_view path) {
+Asset<VideoClip> ResourceStore::VideoAt(std::string_view path, Log* report) {
     return LoadCached(
-        *this, log_, cache_->templates, cache_->scene, path, kTemplateExtensions, "template",
+        *this, cache_->state, cache_->videos, path, kVideoExtensions,
+        [](const fs::path& file, std::string&) {
+            return std::optional<VideoClip>(VideoClip{{}, file});
+        },
+        report);
+}
+
+Asset<Template> ResourceStore::TemplateAt(std::string_view path, Log* report) {
+    return LoadCached(
+        *this, cache_->state, cache_->templates, path, kTemplateExtensions,
         DecodeFile([path](const ByteString& bytes, std::string& what) -> std::optional<Template> {
             try {
                 return Template{{}, std::string(path), nlohmann::json::parse(bytes)};
@@ -406,27 +477,85 @@ Asset<Template> ResourceStore::LoadTemplate(std::string_view path) {
                 what = e.what();
                 return std::nullopt;
             }
-        }));
+        }),
+        report);
 }
 
+Asset<Model> ResourceStore::ModelAt(std::string_view path, Log* report) {
+    return LoadCached(
+        *this, cache_->state, cache_->models, path, kModelExtensions,
+        [this](const fs::path& file, std::string& what) -> std::optional<Model> {
+            auto bytes = ReadFile(file);
+            if (!bytes) {
+                what = "cannot read the file";
+                return std::nullopt;
+            }
+            // Buffer files are named relative to the model's folder.
+            auto readBeside = [&](const std::string& relative) {
+                auto beside = ConfinedTo(file.parent_path() / relative, root_);
+                return beside ? ReadFile(*beside) : std::nullopt;
+            };
+            return DecodeModel(*bytes, readBeside, what);
+        },
+        report);
+}
+
+Asset<Picture> ResourceStore::LoadPicture(std::string_view path) {
+    return PictureAt(path, &log_);
+}
+Asset<SoundClip> ResourceStore::LoadSound(std::string_view path) {
+    return SoundAt(path, &log_);
+}
+Asset<TextAsset> ResourceStore::LoadText(std::string_view path) {
+    return TextAt(path, &log_);
+}
+Asset<VideoClip> ResourceStore::LoadVideo(std::string_view path) {
+    return VideoAt(path, &log_);
+}
+Asset<Template> ResourceStore::LoadTemplate(std::string_view path) {
+    return TemplateAt(path, &log_);
+}
 Asset<Model> ResourceStore::LoadModel(std::string_view path) {
-    return LoadCached(*this, log_, cache_->models, cache_->scene, path, kModelExtensions, "model",
-                      [this](const fs::path& file, std::string& what) -> std::optional<Model> {
-                          auto bytes = ReadFile(file);
-                          if (!bytes) {
-                              what = "cannot read the file";
-                              return std::nullopt;
-                          }
-                          // Buffer files are named relative to the model's folder.
-                          auto readBeside = [&](const std::string& relative) {
-                              auto beside = ConfinedTo(file.parent_path() / relative, root_);
-                              return beside ? ReadFile(*beside) : std::nullopt;
-                          };
-                          return DecodeModel(*bytes, readBeside, what);
-                      });
+    return ModelAt(path, &log_);
+}
+
+std::shared_ptr<const void> ResourceStore::Preload(AssetKind kind, std::string_view path) {
+    switch (kind) {
+        case AssetKind::Picture:
+            return PictureAt(path, nullptr);
+        case AssetKind::Sound:
+            return SoundAt(path, nullptr);
+        case AssetKind::Text:
+            return TextAt(path, nullptr);
+        case AssetKind::Video:
+            return VideoAt(path, nullptr);
+        case AssetKind::Template:
+            return TemplateAt(path, nullptr);
+        case AssetKind::Model:
+            return ModelAt(path, nullptr);
+    }
+    return nullptr;
 }
 
 namespace {
+
+const std::vector<std::string>& ExtensionsOf(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Picture:
+            return kPictureExtensions;
+        case AssetKind::Sound:
+            return kSoundExtensions;
+        case AssetKind::Text:
+            return kTextExtensions;
+        case AssetKind::Video:
+            return kVideoExtensions;
+        case AssetKind::Template:
+            return kTemplateExtensions;
+        case AssetKind::Model:
+            return kModelExtensions;
+    }
+    return kTemplateExtensions;
+}
 
 // The store paths of the files with one of `extensions` directly in
 // `folder`, in file-name order; a name with several extensions counts once.
@@ -465,38 +594,59 @@ std::vector<Asset<T>> LoadEach(const std::vector<std::string>& paths, Load load)
 
 }  // namespace
 
+std::vector<std::string> ResourceStore::ListFolder(AssetKind kind, std::string_view folder) const {
+    return FolderAssets(root_, folder, ExtensionsOf(kind));
+}
+
 std::vector<Asset<Picture>> ResourceStore::LoadAllPictures(std::string_view folder) {
-    return LoadEach<Picture>(FolderAssets(root_, folder, kPictureExtensions),
+    return LoadEach<Picture>(ListFolder(AssetKind::Picture, folder),
                              [this](const std::string& path) { return LoadPicture(path); });
 }
 
 std::vector<Asset<SoundClip>> ResourceStore::LoadAllSounds(std::string_view folder) {
-    return LoadEach<SoundClip>(FolderAssets(root_, folder, kSoundExtensions),
+    return LoadEach<SoundClip>(ListFolder(AssetKind::Sound, folder),
                                [this](const std::string& path) { return LoadSound(path); });
 }
 
 std::vector<Asset<Template>> ResourceStore::LoadAllTemplates(std::string_view folder) {
-    return LoadEach<Template>(FolderAssets(root_, folder, kTemplateExtensions),
+    return LoadEach<Template>(ListFolder(AssetKind::Template, folder),
                               [this](const std::string& path) { return LoadTemplate(path); });
 }
 
 void ResourceStore::BeginScene() {
-    ++cache_->scene;
+    std::lock_guard lock(cache_->state.mutex);
+    ++cache_->state.scene;
 }
 
-void ResourceStore::ReleaseEarlierScenes() {
-    const unsigned current = cache_->scene;
-    cache_->ForEachKind([current](auto& cache) {
+std::vector<std::shared_ptr<const void>> ResourceStore::ReleaseEarlierScenes() {
+    std::vector<std::shared_ptr<const void>> released;
+    std::lock_guard lock(cache_->state.mutex);
+    const unsigned current = cache_->state.scene;
+    cache_->ForEachKind([current, &released](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             auto& entry = it->second;
-            if (!entry.failed && entry.scene < current) entry.held.reset();
-            it = !entry.failed && !entry.held && entry.watched.expired() ? cache.erase(it)
-                                                                         : std::next(it);
+            if (entry.decoding || entry.failed) {
+                ++it;
+                continue;
+            }
+            if (entry.held && entry.scene < current) {
+                // Only the store held it: it goes as the handle goes.
+                const bool last = entry.held.use_count() == 1;
+                released.push_back(std::move(entry.held));
+                entry.held.reset();
+                if (last) {
+                    it = cache.erase(it);
+                    continue;
+                }
+            }
+            it = !entry.held && entry.watched.expired() ? cache.erase(it) : std::next(it);
         }
     });
+    return released;
 }
 
 std::size_t ResourceStore::heldCount() const {
+    std::lock_guard lock(cache_->state.mutex);
     std::size_t count = 0;
     cache_->ForEachKind([&count](const auto& cache) {
         for (const auto& item : cache) count += item.second.held ? 1 : 0;
@@ -505,6 +655,7 @@ std::size_t ResourceStore::heldCount() const {
 }
 
 std::size_t ResourceStore::heldBytes() const {
+    std::lock_guard lock(cache_->state.mutex);
     std::size_t bytes = 0;
     cache_->ForEachKind([&bytes](const auto& cache) {
         for (const auto& item : cache)

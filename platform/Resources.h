@@ -10,6 +10,12 @@
 // of what the new scene did not take up (ReleaseEarlierScenes), so an asset
 // lives on only while some live object, a playing voice or a process-wide
 // record still holds it.
+//
+// The store may be filled from several threads at once: the cache is
+// locked, decoding runs outside the lock, and a path being decoded by one
+// thread is waited for, not decoded again, by another. The developer log is
+// written only by the Load calls, which belong to the main thread: a failure
+// met by Preload (the loading threads) is reported by the first Load of it.
 
 #include <cstdint>
 #include <filesystem>
@@ -87,12 +93,21 @@ class ResourceStore {
     std::vector<Asset<SoundClip>> LoadAllSounds(std::string_view folder);
     std::vector<Asset<Template>> LoadAllTemplates(std::string_view folder);
 
+    // For loading threads: decodes one asset of `kind` as a Load would and
+    // leaves it where the next Load finds it while the caller holds it,
+    // without writing to the log; null when there is none.
+    std::shared_ptr<const void> Preload(AssetKind kind, std::string_view path);
+    // The store paths of the assets of `kind` directly in `folder`, in the
+    // order LoadAll gives them, without loading them.
+    std::vector<std::string> ListFolder(AssetKind kind, std::string_view folder) const;
+
     // Scene generations: a switch begins a new one; once the new scene has
     // started, ReleaseEarlierScenes lets go of every cached asset that was
     // last loaded in an earlier scene. Those still held elsewhere stay
-    // alive (and are found again by the next load); the rest are freed.
+    // alive (and are found again by the next load); the rest are freed when
+    // the handles returned go (which the caller may do on another thread).
     void BeginScene();
-    void ReleaseEarlierScenes();
+    std::vector<std::shared_ptr<const void>> ReleaseEarlierScenes();
     // How many assets the store holds for the current scene, and their
     // decoded bytes (pixels and samples), for the memory figures.
     std::size_t heldCount() const;
@@ -104,6 +119,13 @@ class ResourceStore {
 
   private:
     struct Cache;
+    // The loads; `report` is the log a failure goes to (null: kept for later).
+    Asset<Picture> PictureAt(std::string_view path, Log* report);
+    Asset<SoundClip> SoundAt(std::string_view path, Log* report);
+    Asset<TextAsset> TextAt(std::string_view path, Log* report);
+    Asset<VideoClip> VideoAt(std::string_view path, Log* report);
+    Asset<Template> TemplateAt(std::string_view path, Log* report);
+    Asset<Model> ModelAt(std::string_view path, Log* report);
     std::filesystem::path root_;
     Log& log_;
     std::unique_ptr<Cache> cache_;

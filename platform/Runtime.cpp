@@ -1,5 +1,9 @@
 #include "platform/Runtime.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/EventSystem.h"
@@ -13,20 +17,38 @@
 #include "platform/Settings.h"
 #include "platform/Sound.h"
 #include "platform/Triggers.h"
+#include "platform/Workers.h"
 
 namespace rt {
 
+namespace {
+// Allocations from this size on get mappings of their own.
+constexpr int kOwnMappingBytes = 256 * 1024;
+}  // namespace
+
 Runtime::Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& registry)
     : options_(std::move(options)), backend_(backend), registry_(registry), random_(options_.seed) {
+#if defined(__GLIBC__)
+    // Decoded pictures and sounds are large and live for a scene: allocated
+    // as mappings of their own, they go back to the system when freed. (By
+    // default the allocator raises this threshold as large blocks are freed,
+    // and the next scene's pictures then fill heaps that never shrink.)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
     log_.SetEcho(options_.echoLog);
+    log_.SetKeep(options_.keepRecords);
+    trace_.SetKeep(options_.keepRecords);
     log_.SetListener([this](const LogLine& line) {
         trace_.Record("log", {{"level", LogLevelName(line.level)}, {"text", line.text}});
     });
     resources_ = std::make_unique<ResourceStore>(options_.contentRoot, log_);
+    workers_ = std::make_unique<Workers>();
     auto settingsDir = options_.settingsDirectory.empty() ? SettingsStore::DefaultDirectory()
                                                           : options_.settingsDirectory;
     settings_ = std::make_unique<SettingsStore>(settingsDir, log_, &trace_);
     mixer_ = std::make_unique<Mixer>();
+    // Sounds started in a frame are heard once the frame is done with them.
+    mixer_->SetHoldBack(true);
     routines_ = std::make_unique<RoutineScheduler>(clock_);
     screen_ = std::make_unique<Screen>(backend_.device);
     tree_ = std::make_unique<SceneTree>(*this);
@@ -68,8 +90,15 @@ void Runtime::RunFrame(double deltaSeconds) {
     triggers_->Step();
     animation_->Step(clock_.deltaTime());
     tree_->FlushDestroyed();
-    scenes_->ApplyPendingSwitch();
+    if (scenes_->ApplyPendingSwitch()) {
+        // The new scene is laid out for the screen before its starts read it.
+        screen_->Update();
+        tree_->RunPendingStarts();
+        tree_->FlushDestroyed();
+        scenes_->ReleaseAssetsOfEarlierScenes();
+    }
     screen_->Update();
+    mixer_->Commit();
 }
 
 }  // namespace rt

@@ -5,18 +5,22 @@
 //   1. clock      the frame time is taken (fixed when headless) and the
 //                 mixer and pending asynchronous loads move on by it
 //   2. input      pointer and key events of this frame are dispatched
-//   3. starts     components that have not started yet get Start; after a
-//                 switch, the assets only the old scene used are let go
+//   3. starts     components that have not started yet get Start
 //   4. updates    every active, enabled component gets Update, in tree order
 //   5. routines   waiting routines whose wait is over are resumed
 //   6. triggers   trigger areas report enter and leave
 //   7. animation  animation controllers advance and fire their events
 //   8. destroy    objects and components destroyed this frame are removed
-//   9. switch     a requested scene switch replaces the scene
+//   9. switch     a requested scene switch replaces the scene; the new
+//                 scene is laid out and its components start at once (so it
+//                 is first drawn and heard started) and the assets only the
+//                 old scene used are let go
 //  10. layout     the screen's layout step (Screen.h): orientation blocks and
 //                 arrangements follow the screen; it also runs after the
 //                 clock, so that input meets a screen that just turned laid
 //                 out for its new shape
+//  11. commit     sounds started this frame are heard from now on, with the
+//                 volume and mute they ended the frame with
 
 #include <cstdint>
 #include <filesystem>
@@ -47,13 +51,22 @@ class Screen;
 class SettingsStore;
 class ShareService;
 class TriggerWorld;
+class Workers;
 
 struct RuntimeOptions {
     std::filesystem::path contentRoot = "content";
     std::filesystem::path settingsDirectory;  // empty: the default directory
     double asyncLoadSeconds = 0.1;            // how long an asynchronous scene load takes
+    // An asynchronous load's progress follows the work done and it switches
+    // when the work is done (the app in its window), instead of taking
+    // exactly asyncLoadSeconds (tests, scripts).
+    bool asyncLoadByWork = false;
     std::uint32_t seed = 1;
     bool echoLog = true;
+    // The trace and the log keep what they record, for the script driver and
+    // tests; off (the app in its window) they only pass it on, so that a long
+    // session does not grow them without end.
+    bool keepRecords = true;
     // Sounds advance with the frame clock (headless) instead of being pulled
     // by an audio device.
     bool audioFollowsClock = true;
@@ -100,6 +113,7 @@ class Runtime {
     TriggerWorld& triggers() { return *triggers_; }
     AnimationSystem& animation() { return *animation_; }
     RoutineScheduler& routines() { return *routines_; }
+    Workers& workers() { return *workers_; }
     // The app's font ("Fonts/Main" of the content, the system's DejaVu Sans
     // without one), read when first asked for: what labels are measured and
     // drawn with, headless and in the window alike.
@@ -116,6 +130,9 @@ class Runtime {
     Trace trace_{clock_};
     Random random_;
     std::unique_ptr<ResourceStore> resources_;
+    // After the store, before the scenes: the workers end after the scenes
+    // have cancelled their loads, and before the store they fill.
+    std::unique_ptr<Workers> workers_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -1,14 +1,86 @@
 #include "platform/Scenes.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/Layout.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
+#include "platform/Workers.h"
 
 namespace rt {
 
+namespace {
+// Progress at which a load is complete and only waits to be allowed.
+constexpr float kLoadedProgress = 0.9f;
+
+// The store path of a scene path: without its extension.
+std::string StorePath(const std::string& path) {
+    const auto dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+}  // namespace
+
+// The work of an asynchronous load: the assets to decode, taken one at a
+// time by the worker threads (and by the main thread when it must wait),
+// and the decoded assets, held until the new scene has started; then the
+// backend's preparation of the pictures shown at once.
+struct SceneManager::Loading {
+    std::shared_ptr<AsyncOperation> operation;
+    std::vector<AssetNeeds::Item> items;
+    std::size_t shownItems = 0;  // pictures among the items shown at once
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable progressed;
+    std::size_t finished = 0;
+    std::vector<std::shared_ptr<const void>> assets;
+    std::vector<Asset<Picture>> shown;
+    std::size_t prepared = 0;
+
+    // Decodes items until none is left (or the load is cancelled).
+    void RunItems(ResourceStore& store) {
+        while (!cancelled) {
+            const std::size_t i = next++;
+            if (i >= items.size()) return;
+            const AssetNeeds::Item& item = items[i];
+            std::shared_ptr<const void> asset = store.Preload(item.kind, item.path);
+            std::lock_guard lock(mutex);
+            if (asset && item.kind == AssetKind::Picture && item.shown)
+                shown.push_back(std::static_pointer_cast<const Picture>(asset));
+            if (asset) assets.push_back(std::move(asset));
+            ++finished;
+            progressed.notify_all();
+        }
+    }
+    // The main thread takes what is left and waits for the rest.
+    void Finish(ResourceStore& store) {
+        RunItems(store);
+        std::unique_lock lock(mutex);
+        progressed.wait(lock, [this] { return finished == items.size(); });
+    }
+    bool Decoded() {
+        std::lock_guard lock(mutex);
+        return finished == items.size();
+    }
+    // The share of the work done, from 0 to 1: the decoding, then the
+    // preparation of the shown pictures (all of them once prepared).
+    double Share() {
+        std::lock_guard lock(mutex);
+        const std::size_t total = items.size() + shownItems;
+        if (finished == items.size() && prepared >= shown.size()) return 1.0;
+        return double(finished + prepared) / double(total);
+    }
+};
+
 SceneManager::SceneManager(Runtime& runtime, LayoutLoader& loader)
     : runtime_(runtime), loader_(loader) {}
+
+SceneManager::~SceneManager() {
+    CancelLoading();
+}
 
 void SceneManager::LoadBuildList() {
     paths_.clear();
@@ -57,39 +129,83 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->scene_ = name;
     if (!IsInBuild(name)) {
         runtime_.log().Error("Scene '" + name + "' is not in the build");
+        op->done_ = op->failed_ = true;
         return op;
     }
-    pending_ = op;
+    CancelLoading();
+    pending_ = std::make_shared<Loading>();
+    pending_->operation = op;
+
+    // What the scene needs, gathered now on the main thread (the components'
+    // declarations may read process-wide values); decoded by the workers.
+    ResourceStore& store = runtime_.resources();
+    AssetNeeds needs(store, runtime_.registry());
+    const std::string layoutPath = StorePath(PathOf(name));
+    needs.Add(AssetKind::Template, layoutPath);
+    if (Asset<Template> layout = store.LoadTemplate(layoutPath)) needs.Scene(*layout);
+    pending_->items = needs.items();
+    if (runtime_.options().asyncLoadByWork && preparePictures_)
+        for (const AssetNeeds::Item& item : pending_->items)
+            pending_->shownItems += item.kind == AssetKind::Picture && item.shown ? 1 : 0;
+
+    Workers& workers = runtime_.workers();
+    const std::size_t runners =
+        std::min<std::size_t>(workers.threadCount(), pending_->items.size());
+    for (std::size_t i = 0; i < runners; ++i)
+        workers.Post([loading = pending_, &store] { loading->RunItems(store); });
     return op;
 }
 
 void SceneManager::Advance(double seconds) {
     if (!pending_) return;
-    pending_->elapsed_ += seconds;
-    double loadTime = runtime_.options().asyncLoadSeconds;
-    double share = loadTime <= 0 ? 1.0 : std::min(1.0, pending_->elapsed_ / loadTime);
-    pending_->progress_ = float(0.9 * share);
+    AsyncOperation& op = *pending_->operation;
+    double share = 0;
+    if (runtime_.options().asyncLoadByWork) {
+        // The shown pictures are complete once decoded; reading them needs no lock.
+        if (pending_->shownItems > 0 && pending_->Decoded())
+            pending_->prepared = preparePictures_(pending_->shown);
+        share = pending_->Share();
+    } else {
+        op.elapsed_ += seconds;
+        const double loadTime = runtime_.options().asyncLoadSeconds;
+        share = loadTime <= 0 ? 1.0 : std::min(1.0, op.elapsed_ / loadTime);
+    }
+    op.progress_ = std::max(op.progress_, float(kLoadedProgress * share));
 }
 
-void SceneManager::ApplyPendingSwitch() {
+bool SceneManager::ApplyPendingSwitch() {
     std::string target;
-    if (pending_ && pending_->progress_ >= 0.9f && pending_->allowSceneActivation) {
-        target = pending_->scene_;
-        pending_->progress_ = 1.0f;
-        pending_->done_ = true;
-        pending_.reset();
+    if (pending_ && pending_->operation->progress_ >= kLoadedProgress &&
+        pending_->operation->allowSceneActivation) {
+        // On the clock the time is up: the work catches up now.
+        pending_->Finish(runtime_.resources());
+        AsyncOperation& op = *pending_->operation;
+        target = op.scene_;
+        op.progress_ = 1.0f;
+        op.done_ = true;
+        arrived_ = std::move(pending_);
     }
     if (!requested_.empty()) {
         target = requested_;
         requested_.clear();
     }
-    if (!target.empty()) Switch(target);
+    if (target.empty()) return false;
+    Switch(target);
+    return true;
 }
 
 void SceneManager::ReleaseAssetsOfEarlierScenes() {
     if (!releasePending_) return;
     releasePending_ = false;
-    runtime_.resources().ReleaseEarlierScenes();
+    // Freeing a scene's worth of pictures takes a while: the last handles go
+    // on a worker thread.
+    std::vector<std::shared_ptr<const void>> released = runtime_.resources().ReleaseEarlierScenes();
+    if (released.empty() && !arrived_) return;
+    runtime_.workers().Post(
+        [loading = std::move(arrived_), released = std::move(released)]() mutable {
+            released.clear();
+            loading.reset();
+        });
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
@@ -100,6 +216,11 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     Switch(name);
 }
 
+void SceneManager::CancelLoading() {
+    if (pending_) pending_->cancelled = true;
+    pending_.reset();
+}
+
 void SceneManager::Switch(const std::string& name) {
     std::string path = PathOf(name);
     // What the old scene loaded stays cached until the new one has started,
@@ -107,13 +228,10 @@ void SceneManager::Switch(const std::string& name) {
     runtime_.resources().BeginScene();
     releasePending_ = true;
     runtime_.tree().ClearScene();
-    pending_.reset();
+    CancelLoading();
     active_ = name;
     runtime_.trace().Record("scene", {{"name", name}});
-    // The store path has no extension.
-    std::string storePath =
-        path.substr(0, path.rfind('.') == std::string::npos ? path.size() : path.rfind('.'));
-    Asset<Template> layout = runtime_.resources().LoadTemplate(storePath);
+    Asset<Template> layout = runtime_.resources().LoadTemplate(StorePath(path));
     if (!layout) {
         runtime_.log().Error(path + ": scene layout missing or unreadable");
         return;

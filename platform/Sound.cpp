@@ -21,6 +21,7 @@ struct Mixer::Voice {
     float volume;
     float gain;
     bool loop;
+    bool held;  // not heard until the frame commits it
     std::int64_t phase = 0;
     std::int64_t played = 0;  // frames mixed so far, for the fade-in
 };
@@ -53,8 +54,16 @@ std::uint64_t Mixer::Start(const void* owner, std::shared_ptr<const SoundClip> c
     std::lock_guard lock(mutex_);
     std::uint64_t id = nextId_++;
     voices_.push_back(
-        std::make_unique<Voice>(Voice{id, owner, std::move(clip), volume, gain, loop}));
+        std::make_unique<Voice>(Voice{id, owner, std::move(clip), volume, gain, loop, holdBack_}));
     return id;
+}
+
+void Mixer::Commit() {
+    std::vector<std::function<void()>> calls;
+    calls.swap(atCommit_);
+    for (auto& call : calls) call();
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_) v->held = false;
 }
 
 bool Mixer::Stop(std::uint64_t voice) {
@@ -144,7 +153,7 @@ void Mixer::Render(const Voice& v, std::int64_t frames, float* out, bool fadeOut
 }
 
 void Mixer::FadeOutLocked(const Voice& v) {
-    if (ramp_ <= 0) return;
+    if (ramp_ <= 0 || v.held) return;
     tail_.resize(std::max(tail_.size(), std::size_t(ramp_) * std::size_t(channels_)), 0.0f);
     Render(v, ramp_, tail_.data(), true);
 }
@@ -153,6 +162,8 @@ void Mixer::AdvanceLocked(std::int64_t frames, float* out) {
     const std::int64_t outRate = sampleRate_;
     std::erase_if(voices_, [&](const std::unique_ptr<Voice>& voice) {
         Voice& v = *voice;
+        // Real output waits for a held voice; the frame clock moves it as any other.
+        if (out && v.held) return false;
         const std::int64_t end = v.clip->frames() * outRate;
         const std::int64_t step = v.clip->sampleRate;
         if (out) Render(v, frames, out, false);
@@ -204,14 +215,26 @@ std::uint64_t SoundSource::StartVoice(const std::shared_ptr<const SoundClip>& cl
     Prune();
     Mixer& mixer = runtime().mixer();
     std::uint64_t id = mixer.Start(this, clip, volumeScale, loopIt, gain());
-    runtime().trace().Record("sound-start", {{"source", sceneObject().path()},
-                                             {"clip", clip->name},
-                                             {"length", clip->length()},
-                                             {"how", how},
-                                             {"volume", gain() * volumeScale},
-                                             {"loop", loopIt}});
+    if (unrecorded_.empty())
+        mixer.AtCommit([self = ref<SoundSource>()] {
+            if (SoundSource* source = self.get()) source->RecordStarts();
+        });
+    unrecorded_.push_back({clip, volumeScale, loopIt, how});
     if (id) playing_.push_back({id, clip});
     return id;
+}
+
+void SoundSource::RecordStarts() {
+    std::vector<Start> starts;
+    starts.swap(unrecorded_);
+    for (const Start& start : starts)
+        runtime().trace().Record("sound-start", {{"source", sceneObject().path()},
+                                                 {"clip", start.clip->name},
+                                                 {"length", start.clip->length()},
+                                                 {"how", start.how},
+                                                 {"volume", gain() * start.volumeScale},
+                                                 {"mute", mute_},
+                                                 {"loop", start.loop}});
 }
 
 void SoundSource::Stop() {
@@ -250,12 +273,15 @@ void SoundSource::OnDestroy() {
 
 void SoundSource::StopVoice(const Playing& voice, const char* reason) {
     if (!runtime().mixer().Stop(voice.voice)) return;
+    // A voice stopped in the frame it started in was started all the same.
+    RecordStarts();
     runtime().trace().Record(
         "sound-stop",
         {{"source", sceneObject().path()}, {"clip", voice.clip->name}, {"reason", reason}});
 }
 
 void SoundSource::StopAll(const char* reason) {
+    RecordStarts();
     for (const auto& p : playing_) StopVoice(p, reason);
     playing_.clear();
     voice_ = 0;

@@ -3,9 +3,17 @@
 // every backend pulls audio from. In headless mode the mixer advances with
 // the frame clock instead of an audio device, so "is playing" and waits on it
 // behave as with real output. Every start and stop goes to the trace.
+//
+// The audio device pulls the mixer at any moment, also in the middle of a
+// frame. So that a sound is never heard before the frame that started it has
+// set its volume and mute (a scene's music starts as its objects are made,
+// and its settings are applied when it starts), the runtime's mixer holds
+// new voices back until the frame commits them; the trace records each
+// start at the commit, with the volume and mute it is first heard with.
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +50,14 @@ class Mixer {
     // Changes the gain of every voice of `owner`.
     void SetGain(const void* owner, float gain);
 
+    // While on, voices started are held back (silent, not moving on in real
+    // output) until the next Commit.
+    void SetHoldBack(bool on) { holdBack_ = on; }
+    // The end of a frame: the calls asked for run (in the order asked), then
+    // the held voices are heard. Main thread only, as are the calls.
+    void AtCommit(std::function<void()> call) { atCommit_.push_back(std::move(call)); }
+    void Commit();
+
     // Headless: moves every voice on by `seconds` without producing output.
     void Advance(double seconds);
     // Real output: fills `frames` frames of `out` (interleaved, `channels()` wide).
@@ -66,6 +82,8 @@ class Mixer {
     double pendingFrames_ = 0;
     int ramp_ = 0;
     std::vector<float> tail_;  // the fading ends of stopped voices, still to be heard
+    bool holdBack_ = false;
+    std::vector<std::function<void()>> atCommit_;
 };
 
 class SoundSource : public Component {
@@ -108,9 +126,19 @@ class SoundSource : public Component {
         std::uint64_t voice;
         std::shared_ptr<const SoundClip> clip;
     };
-    // Starts a voice and records it; returns its id (0 when it plays nothing).
+    // A start the trace has not recorded yet.
+    struct Start {
+        std::shared_ptr<const SoundClip> clip;
+        float volumeScale;
+        bool loop;
+        const char* how;
+    };
+    // Starts a voice, to be recorded when the frame commits; returns its id
+    // (0 when it plays nothing).
     std::uint64_t StartVoice(const std::shared_ptr<const SoundClip>& clip, float volumeScale,
                              bool loopIt, const char* how);
+    // Records the starts not recorded yet, with the volume and mute of now.
+    void RecordStarts();
     // Stops `voice` and records it, unless it already ended by itself.
     void StopVoice(const Playing& voice, const char* reason);
     void StopAll(const char* reason);
@@ -122,6 +150,7 @@ class SoundSource : public Component {
     bool mute_ = false;
     std::uint64_t voice_ = 0;  // the main voice (started with Play)
     std::vector<Playing> playing_;
+    std::vector<Start> unrecorded_;
 };
 
 }  // namespace rt

@@ -23,7 +23,7 @@ void Trace::Record(std::string kind, nlohmann::json data) {
         std::fputc('\n', out_);
         std::fflush(out_);
     }
-    events_.push_back(std::move(e));
+    if (keep_) events_.push_back(std::move(e));
 }
 
 }  // namespace rt

@@ -30,6 +30,8 @@ class Trace {
 
     void Record(std::string kind, nlohmann::json data);
     const std::vector<TraceEvent>& events() const { return events_; }
+    // Whether events are kept in events() (on by default); the file gets them either way.
+    void SetKeep(bool keep) { keep_ = keep; }
     // Also writes every event to `path`, one JSON object a line. False when
     // the file cannot be opened.
     bool WriteTo(const std::string& path);
@@ -38,6 +40,7 @@ class Trace {
     const FrameClock& clock_;
     std::vector<TraceEvent> events_;
     std::FILE* out_ = nullptr;
+    bool keep_ = true;
 };
 
 }  // namespace rt

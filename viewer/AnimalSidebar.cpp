@@ -227,8 +227,29 @@ void AnimalSidebar::onClickAnimalInViewButton() {
         controls->PlayAnimalSound();
 }
 
+void AnimalSidebar::Prefetch(const rt::json& fields, rt::AssetNeeds& needs) {
+    const AnimalSidebar defaults;
+    Category category = Utility::AnimalCategorySelectedMainMenu;
+    if (category == Category::None) category = Category::Birds;
+    const std::string catalogue =
+        rt::AssetNeeds::Text(fields, "pathsSpritesToImport", defaults.pathsSpritesToImport);
+    const std::string view =
+        rt::AssetNeeds::Text(fields, "pathSpritesViewToImport", defaults.pathSpritesViewToImport);
+    for (const std::string& path :
+         needs.Folder(rt::AssetKind::Picture, catalogue + "/" + CategoryName(category))) {
+        const std::string name =
+            Utility::GetOnlyAnimalNameFromPattern(path.substr(path.rfind('/') + 1));
+        const std::string folder = view + "/" + Utility::CapitalizeFirstLetter(name);
+        if (needs.Folder(rt::AssetKind::Template, folder).empty())
+            needs.Folder(rt::AssetKind::Picture, folder);
+    }
+    for (const char* key : {"panelAnimalTemplate", "buttonTemplate"})
+        if (fields.contains(key)) needs.Object(fields[key]);
+}
+
 void AnimalSidebar::Describe(rt::TypeBuilder<AnimalSidebar>& t) {
-    t.Field("pathsSpritesToImport", &AnimalSidebar::pathsSpritesToImport)
+    t.Prefetch(&AnimalSidebar::Prefetch)
+        .Field("pathsSpritesToImport", &AnimalSidebar::pathsSpritesToImport)
         .Field("pathSpritesViewToImport", &AnimalSidebar::pathSpritesViewToImport)
         .Field("buttonSpacing", &AnimalSidebar::buttonSpacing)
         .Field("markScale", &AnimalSidebar::markScale)

@@ -73,6 +73,10 @@ class AnimalSidebar : public rt::Component {
     // high for "[Top]", centred otherwise.
     static float PivotHeightFor(const std::string& name);
 
+    // What Start will load, for a scene loading in the background: the
+    // chosen category's catalogue and each animal's view folder.
+    static void Prefetch(const rt::json& fields, rt::AssetNeeds& needs);
+
     static void Describe(rt::TypeBuilder<AnimalSidebar>& t);
 
   private:

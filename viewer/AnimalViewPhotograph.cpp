@@ -89,8 +89,26 @@ void AnimalViewPhotograph::ZoomIn() {
         StartRoutine(Utility::ZoomInImageAnim(*view, kZoomStep, kZoomLimit));
 }
 
+void AnimalViewPhotograph::Prefetch(const rt::json& fields, rt::AssetNeeds& needs) {
+    const AnimalViewPhotograph defaults;
+    Category category = Utility::AnimalCategorySelectedMainMenu;
+    if (category == Category::None) category = Category::Birds;
+    const std::string catalogue =
+        rt::AssetNeeds::Text(fields, "pathsSpritesToImport", defaults.pathsSpritesToImport);
+    const std::string view =
+        rt::AssetNeeds::Text(fields, "pathSpritesViewToImport", defaults.pathSpritesViewToImport);
+    for (const std::string& path :
+         needs.Folder(rt::AssetKind::Picture, catalogue + "/" + CategoryName(category))) {
+        const std::string name = Utility::CapitalizeFirstLetter(
+            Utility::GetOnlyAnimalNameFromPattern(path.substr(path.rfind('/') + 1)));
+        needs.Add(rt::AssetKind::Picture, view + "/" + name + "/" + name);
+    }
+    if (fields.contains("panelAnimalTemplate")) needs.Object(fields["panelAnimalTemplate"]);
+}
+
 void AnimalViewPhotograph::Describe(rt::TypeBuilder<AnimalViewPhotograph>& t) {
-    t.Field("pathsSpritesToImport", &AnimalViewPhotograph::pathsSpritesToImport)
+    t.Prefetch(&AnimalViewPhotograph::Prefetch)
+        .Field("pathsSpritesToImport", &AnimalViewPhotograph::pathsSpritesToImport)
         .Field("pathSpritesViewToImport", &AnimalViewPhotograph::pathSpritesViewToImport)
         .Custom("panelAnimalTemplate",
                 [](AnimalViewPhotograph& v, const rt::json& value, rt::LayoutContext& ctx) {

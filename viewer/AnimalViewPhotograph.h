@@ -49,5 +49,9 @@ class AnimalViewPhotograph : public rt::Component {
     void CloseView();
     void ZoomIn();
 
+    // What Start will load, for a scene loading in the background: the
+    // chosen category's catalogue and each animal's photograph.
+    static void Prefetch(const rt::json& fields, rt::AssetNeeds& needs);
+
     static void Describe(rt::TypeBuilder<AnimalViewPhotograph>& t);
 };

@@ -92,7 +92,12 @@ rt::Routine Letter::PlaySoundLetterAndName(rt::Asset<rt::SoundClip> letterSound)
 }
 
 void Letter::Describe(rt::TypeBuilder<Letter>& t) {
-    t.Field("lettersPath", &Letter::lettersPath)
+    // Start loads every letter's sound.
+    t.Prefetch([](const rt::json& fields, rt::AssetNeeds& needs) {
+         needs.Folder(rt::AssetKind::Sound,
+                      rt::AssetNeeds::Text(fields, "PathLettersSound", Letter{}.PathLettersSound));
+     })
+        .Field("lettersPath", &Letter::lettersPath)
         .Field("PathLettersSound", &Letter::PathLettersSound)
         .Field("pulseAmount", &Letter::pulseAmount)
         .Handler("LetterButton_Clicked", &Letter::LetterButton_Clicked)

@@ -43,7 +43,13 @@ class NumberIndicator : public rt::Component {
     void Number_Click();
 
     static void Describe(rt::TypeBuilder<NumberIndicator>& t) {
-        t.Field("PathSoundNumbers", &NumberIndicator::PathSoundNumbers)
+        // Start loads every number's sound.
+        t.Prefetch([](const rt::json& fields, rt::AssetNeeds& needs) {
+             needs.Folder(rt::AssetKind::Sound,
+                          rt::AssetNeeds::Text(fields, "PathSoundNumbers",
+                                               NumberIndicator{}.PathSoundNumbers));
+         })
+            .Field("PathSoundNumbers", &NumberIndicator::PathSoundNumbers)
             .Handler("Number_Click", &NumberIndicator::Number_Click);
     }
 

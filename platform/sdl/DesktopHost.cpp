@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
+#include "platform/Scenes.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/PngFile.h"
@@ -25,6 +26,8 @@ constexpr int kAudioFrames = 512;
 constexpr int kRampFrames = 220;
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
+// Time a frame may spend uploading the textures of a scene that is loading.
+constexpr double kUploadSecondsPerFrame = 0.008;
 }  // namespace
 
 // The SDL window and its GL context; SDL itself ends with it.
@@ -146,6 +149,11 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     Log& log = runtime_->log();
     device_.SetRecords(&runtime_->trace(), &log);
     share_.SetRecords(&runtime_->trace(), &log);
+    // The pictures a loading scene shows at once get their textures while
+    // the old scene is still drawn, a few each frame.
+    runtime_->scenes().SetPreparePictures([this](const std::vector<Asset<Picture>>& pictures) {
+        return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
+    });
     // The screen saver is allowed until the app asks to keep awake.
     SDL_EnableScreenSaver();
     Resized();
@@ -283,6 +291,10 @@ Vector2 DesktopHost::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_->window, &w, &h);
     return {float(std::max(1, w)), float(std::max(1, h))};
+}
+
+std::size_t DesktopHost::textureCount() const {
+    return renderer_->textureCount();
 }
 
 void DesktopHost::SetFullscreen(bool on) {

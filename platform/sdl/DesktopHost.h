@@ -66,6 +66,8 @@ class DesktopHost : public Host {
     void Resize(Vector2 size) override;
     // The window's drawable size in pixels.
     Vector2 drawableSize() const;
+    // The textures the renderer keeps (for the memory figures).
+    std::size_t textureCount() const;
 
   protected:
     void Frame(double seconds) override { Tick(seconds); }

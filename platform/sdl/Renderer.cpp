@@ -1,6 +1,7 @@
 #include "platform/sdl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -77,7 +78,8 @@ void main() {
 constexpr float kLight[3] = {-0.3f, 0.45f, 0.84f};
 constexpr float kAmbient = 0.35f;
 
-// Textures not drawn for this many frames are let go.
+// Textures not drawn for this many frames are let go (those of freed
+// pictures at the end of the frame they are found freed in).
 constexpr long kUnusedFrames = 600;
 
 std::uint8_t Byte(float channel) {
@@ -511,7 +513,7 @@ void Renderer::Flush() {
 
 void Renderer::End() {
     Flush();
-    if (frame_ % 60 == 0) EvictUnused();
+    EvictUnused();
 }
 
 GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
@@ -523,6 +525,28 @@ GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
     }
     t.lastUsed = frame_;
     return t.id;
+}
+
+std::size_t Renderer::Prepare(const std::vector<std::shared_ptr<const Picture>>& pictures,
+                              double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    std::size_t ready = 0;
+    bool uploaded = false;
+    for (const auto& picture : pictures) {
+        auto found = pictures_.find(picture.get());
+        if (found != pictures_.end() && found->second.id &&
+            found->second.source.lock() == picture) {
+            ++ready;
+            continue;
+        }
+        if (uploaded && Clock::now() >= end) continue;
+        PictureTexture(picture);
+        uploaded = true;
+        ++ready;
+    }
+    return ready;
 }
 
 GLuint Renderer::RawTexture(const RawImage& image) {

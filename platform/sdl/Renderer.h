@@ -65,6 +65,11 @@ class Renderer {
 
     // Textures kept for pictures and raw images.
     std::size_t textureCount() const { return pictures_.size() + rawImages_.size(); }
+    // Makes the textures of `pictures` ahead of their first drawing, for
+    // about `seconds` of uploads at most (one at least); returns how many of
+    // them have their texture.
+    std::size_t Prepare(const std::vector<std::shared_ptr<const Picture>>& pictures,
+                        double seconds);
 
   private:
     struct Vertex {

@@ -148,6 +148,24 @@ TEST_F(ContentCheckTest, ReportsEachFlawOnItsOwn) {
          "Templates/Card: picture \"Images/Menu/Card\" missing"},
         {"scene list missing", [&] { Remove("Scenes/Build.json"); },
          "Scenes/Build: the list of scenes is missing"},
+        {"a game's sound missing",
+         [&] {
+             WriteText("Scenes/Build.json", R"({"scenes": ["Scenes/ShadowMatchGame.json"]})");
+             WriteText("Scenes/ShadowMatchGame.json", R"({"objects": []})");
+             for (const char* clip :
+                  {"GoodStep",          "FailStep",        "StartDragging",  "Looser",
+                   "WinGame",           "Winner1",         "GameMatch",      "TalkAmazing",
+                   "TalkExcellent",     "Talkexellent_04", "TalkBravo1",     "Talkgood_04",
+                   "TalkBrilliant1",    "Talkgreat_05",    "TalkWell done",  "TalkWell played 2",
+                   "TalkFantastic",     "TalkIncredible",  "TalkAwesome",    "TalkBravo",
+                   "TalkBrilliant",     "TalkExcellent1",  "TalkFantastic1", "TalkIncredible1",
+                   "TalkAmazing1",      "Girl/TalkYay",    "Girl/TalkSuper", "Girl/TalkWow",
+                   "Girl/TalkGood job", "Girl/TalkHooray"})
+                 Sound(std::string("Sounds/Games/") + clip);
+         },
+         "Sounds/Games/Winner2: game sound missing\n"
+         "Sounds/Games/Girl/TalkClever: game sound missing",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

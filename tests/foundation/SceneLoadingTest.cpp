@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/TestRuntime.h"
 
@@ -31,12 +32,17 @@ class DestroyProbe : public rt::Component {
 class SceneLoadingTest : public ::testing::Test {
   protected:
     SceneLoadingTest() {
+        // The overlay covers the screen and takes taps once raised; the
+        // screen is one button.
         WriteScenes(app, {{"A", json::parse(R"([
                               {"name": "Loading",
-                               "components": [{"type": "SceneLoading"}],
+                               "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+                               "components": [{"type": "Image"}, {"type": "SceneLoading"}],
                                "children": [{"name": "BGLoadingProgress",
                                              "components": [{"type": "Image", "filled": true}]}]},
-                              {"name": "Screen"}
+                              {"name": "Screen",
+                               "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+                               "components": [{"type": "Image"}, {"type": "Button"}]}
                           ])")},
                           {"B", json::parse(R"([{"name": "Other"}])")}});
     }
@@ -118,6 +124,32 @@ TEST_F(SceneLoadingTest, TheSwitchWaitsForActivationUntilTheSceneIsLoaded) {
     EXPECT_EQ(ActiveScene(), "B");
     EXPECT_TRUE(operation->isDone());
     EXPECT_TRUE(operation->allowSceneActivation);
+}
+
+TEST_F(SceneLoadingTest, ALoadOfASceneNotInTheBuildEndsAtOnceAndLeavesTheScreenUsable) {
+    SceneLoading& loading = Boot(0.1);
+    int clicks = 0;
+    app.Find("Screen")->GetComponent<rt::Button>()->onClick.AddListener([&] { ++clicks; });
+    loading.LoadWithProgressBar("Nowhere");
+    app.RunFrames(1);
+    ASSERT_NE(loading.asyncOperation, nullptr);
+    EXPECT_TRUE(loading.asyncOperation->isDone());
+    EXPECT_TRUE(loading.asyncOperation->failed());
+    const auto& lines = app.runtime().log().lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().level, rt::LogLevel::Error);
+    EXPECT_NE(lines.back().text.find("'Nowhere' is not in the build"), std::string::npos);
+
+    // Past the overlay's 0.3 s it stays behind the screen, which takes taps.
+    app.RunFor(1.0);
+    EXPECT_EQ(OverlayIndex(), 0);
+    EXPECT_EQ(ActiveScene(), "A");
+    const rt::Vector2 centre = app.Find("Screen")->ScreenRect().center();
+    app.host().Press(centre);
+    app.RunFrames(1);
+    app.host().Release();
+    app.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(SceneLoadingTest, ASceneWithoutAnOverlayDoesNotSwitch) {

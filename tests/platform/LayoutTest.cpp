@@ -96,6 +96,61 @@ struct LayoutApp {
 
 class LayoutTest : public ::testing::Test, public LayoutApp {};
 
+// Asset fields of three kinds, and what it loads when it starts: a folder.
+class Gallery : public Component {
+  public:
+    static void Describe(TypeBuilder<Gallery>& t) {
+        t.Field("cover", &Gallery::cover)
+            .Field("tunes", &Gallery::tunes)
+            .Field("card", &Gallery::card)
+            .Prefetch([](const json& fields, AssetNeeds& needs) {
+                needs.Folder(AssetKind::Picture, AssetNeeds::Text(fields, "folder", "Gallery"));
+            });
+    }
+    Asset<Picture> cover;
+    std::vector<Asset<SoundClip>> tunes;
+    Asset<Template> card;
+};
+
+TEST_F(LayoutTest, NeedsAreWhatTheLayoutNamesAndWhatItsComponentsDeclare) {
+    app.runtime().registry().Register<Gallery>("Gallery");
+    app.WriteContent("Templates/Card.json", R"({"name": "Card",
+        "components": [{"type": "Image", "picture": "Pics/FromTemplate"}]})");
+    app.WriteContent("Templates/Other.json", R"({"name": "Other",
+        "components": [{"type": "Image", "picture": "Pics/Other"}]})");
+    for (const char* file : {"Declared/x.png", "Declared/y.jpg", "Declared/notes.txt"})
+        app.WriteContent(file, "only listed, never decoded");
+    Template scene;
+    scene.document = json::parse(R"({"objects": [
+        {"name": "Root", "components": [{"type": "Image", "picture": "Pics/A"}], "children": [
+            {"name": "Hidden", "active": false,
+             "components": [{"type": "Image", "picture": "Pics/Hidden"}],
+             "children": [{"name": "Inner", "components": [
+                 {"type": "Image", "picture": "Pics/A"}, {"type": "Image", "picture": "Pics/Deep"}]}]},
+            {"template": "Templates/Card"},
+            {"name": "G", "components": [{"type": "Gallery", "cover": "Pics/Cover",
+                "tunes": ["Sounds/One", "Sounds/Two"], "card": "Templates/Other",
+                "folder": "Declared"}]},
+            {"name": "U", "components": [{"type": "Unknown", "picture": "Pics/Never"}]}]}]})");
+    AssetNeeds needs(app.runtime().resources(), app.runtime().registry());
+    needs.Scene(scene);
+
+    std::vector<std::string> listed;
+    for (const AssetNeeds::Item& item : needs.items()) {
+        const char* kind = item.kind == AssetKind::Picture    ? "picture "
+                           : item.kind == AssetKind::Sound    ? "sound "
+                           : item.kind == AssetKind::Template ? "template "
+                                                              : "other ";
+        listed.push_back(kind + item.path + (item.shown ? "" : " (hidden)"));
+    }
+    EXPECT_EQ(listed, (Lines{"picture Pics/A", "picture Pics/Hidden (hidden)",
+                             "picture Pics/Deep (hidden)", "template Templates/Card",
+                             "picture Pics/FromTemplate", "template Templates/Other",
+                             "picture Pics/Other", "picture Pics/Cover", "sound Sounds/One",
+                             "sound Sounds/Two", "picture Declared/x", "picture Declared/y"}));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
 TEST_F(LayoutTest, BuildsObjectsRectsAndComponentFields) {
     app.BuildLayout(R"({"objects": [
         {"name": "Root", "layer": 3, "position": [1, 2, 3], "scale": [2, 4], "rotation": [0, 0, 45],

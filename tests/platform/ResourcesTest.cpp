@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -474,6 +475,66 @@ TEST_F(ResourceStoreTest, MissingIsQuietAndUndecodableIsReportedOnce) {
         std::string storePath = c.file.substr(0, c.file.rfind('.'));
         EXPECT_NE(log.lines()[0].text.find(storePath), std::string::npos) << log.lines()[0].text;
     }
+}
+
+TEST_F(ResourceStoreTest, ThreadsAskingForOnePathShareOneDecode) {
+    // Many threads (workers preloading, the main thread loading) at once, on
+    // a few paths: each path is decoded once, so every thread gets the same
+    // asset, and only the main thread's load keeps it for the scene.
+    constexpr int kPaths = 4, kThreads = 8;
+    for (int p = 0; p < kPaths; ++p)
+        WriteBytes(root / ("Many/P" + std::to_string(p) + ".png"), MakePng());
+    std::vector<std::vector<std::shared_ptr<const void>>> got(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (int p = 0; p < kPaths; ++p)
+                    got[std::size_t(t)].push_back(store->Preload(
+                        rt::AssetKind::Picture, "Many/P" + std::to_string((p + t) % kPaths)));
+        });
+    std::vector<rt::Asset<rt::Picture>> loaded;
+    for (int p = 0; p < kPaths; ++p)
+        loaded.push_back(store->LoadPicture("Many/P" + std::to_string(p)));
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (std::size_t i = 0; i < got[std::size_t(t)].size(); ++i) {
+            const int p = (int(i % kPaths) + t) % kPaths;
+            EXPECT_EQ(got[std::size_t(t)][i], loaded[std::size_t(p)])
+                << "thread " << t << " path " << p;
+        }
+    EXPECT_EQ(store->heldCount(), std::size_t(kPaths));
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ResourceStoreTest, APreloadKeepsNothingAndLeavesItsFailureToTheNextLoad) {
+    WriteBytes(root / "Pre/Good.png", MakePng());
+    WriteText(root / "Pre/Bad.png", "not a picture");
+    std::shared_ptr<const void> good;
+    std::thread worker([&] {
+        good = store->Preload(rt::AssetKind::Picture, "Pre/Good");
+        EXPECT_FALSE(store->Preload(rt::AssetKind::Picture, "Pre/Bad"));
+        EXPECT_FALSE(store->Preload(rt::AssetKind::Sound, "Pre/Missing"));
+    });
+    worker.join();
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(log.lines().empty()) << "a loading thread writes no log";
+    EXPECT_EQ(store->heldCount(), 0u);
+    // The load finds what the preload made while someone holds it.
+    EXPECT_EQ(store->LoadPicture("Pre/Good"), good);
+    EXPECT_EQ(store->heldCount(), 1u);
+    // The failure is reported by the first load that meets it, once.
+    EXPECT_FALSE(store->LoadPicture("Pre/Bad"));
+    EXPECT_FALSE(store->LoadPicture("Pre/Bad"));
+    ASSERT_EQ(Errors(), 1);
+    EXPECT_NE(log.lines()[0].text.find("Pre/Bad"), std::string::npos);
+
+    // Preloaded and let go, an asset is freed.
+    WriteBytes(root / "Pre/Brief.png", MakePng());
+    std::weak_ptr<const void> brief = store->Preload(rt::AssetKind::Picture, "Pre/Brief");
+    EXPECT_TRUE(brief.expired());
+    EXPECT_EQ(store->ListFolder(rt::AssetKind::Picture, "Pre"),
+              (std::vector<std::string>{"Pre/Bad", "Pre/Brief", "Pre/Good"}));
 }
 
 TEST_F(ResourceStoreTest, LoadAllTakesOneKindFromOneFolderInByteOrder) {

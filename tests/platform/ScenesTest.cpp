@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +17,8 @@
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/Trace.h"
+#include "platform/Workers.h"
+#include "platform/ui/Image.h"
 #include "support/TestRuntime.h"
 
 namespace rt {
@@ -30,7 +35,12 @@ class Director : public Component {
     std::function<void()> update;
 };
 
-class Marker : public Component {};
+// Counts its updates.
+class Marker : public Component {
+  public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
 
 // Holds the text assets its layout names.
 class Holder : public Component {
@@ -139,12 +149,15 @@ TEST_F(ScenesTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
     EXPECT_EQ(app.Find("TitleRoot"), nullptr);
     SceneObject* play = app.Find("PlayRoot");
     ASSERT_NE(play, nullptr);
+    // The new scene has started in the frame of the switch, before it is
+    // first drawn; it is updated from the next frame on.
     EXPECT_TRUE(play->GetComponent<Marker>()->awoken());
-    EXPECT_FALSE(play->GetComponent<Marker>()->started());  // starts in the next frame
+    EXPECT_TRUE(play->GetComponent<Marker>()->started());
+    EXPECT_EQ(play->GetComponent<Marker>()->updates, 0);
     EXPECT_EQ(app.Find("Director"), &director->sceneObject());
     EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {2, "Play"}}));
     app.RunFrames(1);
-    EXPECT_TRUE(play->GetComponent<Marker>()->started());
+    EXPECT_EQ(play->GetComponent<Marker>()->updates, 1);
 
     // The scene that is running can be loaded again: a fresh copy.
     Ref<SceneObject> old = play->ref();
@@ -165,8 +178,10 @@ TEST_F(ScenesTest, AnUnknownSceneIsAnErrorAndNothingSwitches) {
     EXPECT_EQ(scenes().activeSceneName(), "Title");
     EXPECT_NE(app.Find("TitleRoot"), nullptr);
     EXPECT_EQ(Switches().size(), 1u);
+    // The asynchronous load is over at once, and says it failed.
     ASSERT_NE(op, nullptr);
-    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
     EXPECT_EQ(op->progress(), 0.0f);
 }
 
@@ -227,11 +242,137 @@ TEST_F(ScenesTest, ASwitchFreesWhatOnlyTheOldSceneUsed) {
     scenes().LoadScene("Play");
     app.RunFrames(2);
     ASSERT_EQ(scenes().activeSceneName(), "Play");
+    app.runtime().workers().WaitIdle();  // the last handles go on a worker
     EXPECT_TRUE(titleOnly.expired());
     ASSERT_FALSE(both.expired());
     EXPECT_EQ(store.LoadText("Texts/Both"), both.lock());  // not decoded again
     EXPECT_EQ(store.LoadText("Texts/Kept"), kept);
     EXPECT_EQ(store.heldCount(), 4u);  // the two of Play, the layout, and Kept again
+}
+
+// Loads every picture of its folder when it starts, and says so in advance.
+class Album : public Component {
+  public:
+    static void Describe(TypeBuilder<Album>& t) {
+        t.Field("folder", &Album::folder).Prefetch([](const json& fields, AssetNeeds& needs) {
+            needs.Folder(AssetKind::Picture, AssetNeeds::Text(fields, "folder", ""));
+        });
+    }
+    void Start() override { pictures = runtime().resources().LoadAllPictures(folder); }
+    std::string folder;
+    std::vector<Asset<Picture>> pictures;
+};
+
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+}
+
+// A scene whose pictures: one named by its layout, shown; one on an
+// inactive object; two its album loads.
+class BackgroundLoadTest : public ScenesTest {
+  protected:
+    BackgroundLoadTest() {
+        app.runtime().registry().Register<Album>("Album");
+        const std::uint8_t pixels[16] = {255, 0, 0,   255, 0, 255, 0, 255,
+                                         0,   0, 255, 255, 9, 9,   9, 9};
+        stbi_write_png_to_func(AppendBytes, &png, 2, 2, 4, pixels, 8);
+        for (const char* file : {"Pics/Cover.png", "Pics/Aside.png", "Album/a.png", "Album/b.png"})
+            app.WriteContent(file, png);
+        app.WriteContent("Scenes/Play.json", R"({"objects": [
+            {"name": "PlayRoot", "components": [{"type": "Image", "picture": "Pics/Cover"},
+                                                {"type": "Album", "folder": "Album"}]},
+            {"name": "Aside", "active": false,
+             "components": [{"type": "Image", "picture": "Pics/Aside"}]}]})");
+    }
+    // After the work, the files are spoilt: what the scene gets now is what
+    // the load decoded before.
+    void SpoilPictures() {
+        for (const char* file : {"Pics/Cover.png", "Pics/Aside.png", "Album/a.png", "Album/b.png"})
+            app.WriteContent(file, "spoilt");
+    }
+    // What the new scene got, though its files were spoilt by the switch.
+    void ExpectBuiltFromTheLoad() {
+        ASSERT_EQ(scenes().activeSceneName(), "Play");
+        auto* cover = app.Find("PlayRoot")->GetComponent<Image>();
+        ASSERT_NE(cover->picture(), nullptr);
+        EXPECT_EQ(cover->picture()->name, "Cover");
+        EXPECT_NE(app.Find("Aside")->GetComponent<Image>()->picture(), nullptr);
+        EXPECT_EQ(app.Find("PlayRoot")->GetComponent<Album>()->pictures.size(), 2u);
+        for (const LogLine& line : app.runtime().log().lines())
+            EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+    }
+    std::string png;
+};
+
+TEST_F(BackgroundLoadTest, OnTheClockTheWorkIsDoneBesideTheFramesAndTheSwitchFrameIsExact) {
+    app.SetAsyncLoadSeconds(0.3);
+    Boot();
+    auto op = scenes().LoadSceneAsync("Play");
+    app.RunFrames(2);
+    app.runtime().workers().WaitIdle();
+    SpoilPictures();
+    app.RunFrames(6);
+    EXPECT_EQ(scenes().activeSceneName(), "Title");
+    app.RunFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(Switches().back(), (SceneSwitch{9, "Play"}));
+    ExpectBuiltFromTheLoad();
+}
+
+TEST_F(BackgroundLoadTest, OnTheClockASwitchThatComesFirstWaitsForTheWork) {
+    // No time at all: the switch comes at the end of the first frame, and the
+    // work not done by then is done before it, whatever the threads got to.
+    app.SetAsyncLoadSeconds(0);
+    Boot();
+    scenes().LoadSceneAsync("Play");
+    app.RunFrames(1);
+    EXPECT_EQ(Switches().back(), (SceneSwitch{1, "Play"}));
+    ExpectBuiltFromTheLoad();
+}
+
+TEST_F(BackgroundLoadTest, ByWorkProgressFollowsTheWorkAndTheShownPicturesArePreparedFirst) {
+    app.SetAsyncLoadByWork(true);
+    std::vector<std::string> offered;
+    std::size_t readyPerFrame = 0;
+    scenes().SetPreparePictures([&](const std::vector<Asset<Picture>>& pictures) {
+        offered.clear();
+        for (const auto& picture : pictures) offered.push_back(picture->name);
+        std::sort(offered.begin(), offered.end());
+        readyPerFrame = std::min(pictures.size(), readyPerFrame + 1);
+        return readyPerFrame;
+    });
+    Boot();
+    auto op = scenes().LoadSceneAsync("Play");
+    op->allowSceneActivation = false;
+    app.runtime().workers().WaitIdle();
+    SpoilPictures();
+    // Decoded: the shown pictures (not the inactive object's) are prepared one a frame.
+    std::vector<float> progress;
+    for (int frame = 0; frame < 5; ++frame) {
+        app.RunFrames(1);
+        progress.push_back(op->progress());
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Cover", "a", "b"}));
+    ASSERT_EQ(progress.size(), 5u);
+    for (std::size_t i = 0; i + 1 < progress.size(); ++i) EXPECT_LE(progress[i], progress[i + 1]);
+    EXPECT_LT(progress[1], 0.9f);
+    EXPECT_FLOAT_EQ(progress[2], 0.9f);
+    EXPECT_EQ(scenes().activeSceneName(), "Title") << "held back";
+    op->allowSceneActivation = true;
+    app.RunFrames(1);
+    EXPECT_TRUE(op->isDone());
+    ExpectBuiltFromTheLoad();
+}
+
+TEST_F(BackgroundLoadTest, ASwitchAtOnceCancelsAPendingLoad) {
+    app.SetAsyncLoadSeconds(0.3);
+    Boot();
+    auto op = scenes().LoadSceneAsync("Play");
+    scenes().LoadScene("Title");
+    app.RunFrames(20);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(scenes().activeSceneName(), "Title");
+    EXPECT_EQ(Switches().size(), 2u);
 }
 
 }  // namespace

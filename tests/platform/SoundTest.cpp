@@ -246,6 +246,8 @@ class SoundSourceTest : public ::testing::Test {
     }
     // The left channel of the next mixed frame: the sum of the playing gains.
     float Level() { return MixFrames(mixer(), 1)[0]; }
+    // What the end of a frame does: the starts are recorded and heard.
+    void EndFrame() { mixer().Commit(); }
 
     TestRuntime rt;
     rt::Asset<SoundClip> second = Share(Constant("Second", 1.0)),
@@ -259,12 +261,15 @@ TEST_F(SoundSourceTest, PlayRecordsTheStartAndTheClipEndsByItself) {
     source->SetVolume(0.8f);
     source->Play(second);
     EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(LastStart(), nullptr) << "recorded before the frame is done with it";
+    EndFrame();
     const json start = LastStart();
     EXPECT_EQ(start["source"], "Menu/Speaker");
     EXPECT_EQ(start["clip"], "Second");
     EXPECT_FLOAT_EQ(start["length"].get<float>(), 1.0f);
     EXPECT_EQ(start["how"], "set");
     EXPECT_FLOAT_EQ(start["volume"].get<float>(), 0.8f);
+    EXPECT_EQ(start["mute"], false);
     EXPECT_EQ(start["loop"], false);
 
     rt.RunFrames(29);
@@ -280,6 +285,7 @@ TEST_F(SoundSourceTest, PlayRecordsTheStartAndTheClipEndsByItself) {
 TEST_F(SoundSourceTest, PlayReplacesTheMainVoiceAndOneShotsPlayOver) {
     source->Play(second);
     source->PlayOneShot(click, 0.5f);
+    EndFrame();
     EXPECT_EQ(LastStart()["how"], "once");
     EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.5f);
     EXPECT_TRUE(source->isPlaying());
@@ -287,6 +293,7 @@ TEST_F(SoundSourceTest, PlayReplacesTheMainVoiceAndOneShotsPlayOver) {
 
     source->Play(jingle);  // cuts Second, not the one-shot
     source->PlayOneShot(nullptr);
+    EndFrame();
     EXPECT_EQ(SoundEvents(), (std::vector<std::string>{"start Second", "start Click",
                                                        "stop Second replaced", "start Jingle"}));
     source->SetVolume(0.4f);
@@ -303,6 +310,7 @@ TEST_F(SoundSourceTest, PlayReplacesTheMainVoiceAndOneShotsPlayOver) {
 TEST_F(SoundSourceTest, MuteSilencesWithoutStopping) {
     source->loop = true;
     source->Play(click);
+    EndFrame();
     source->SetMute(true);
     EXPECT_FLOAT_EQ(Level(), 0.0f);
     rt.RunFrames(10);  // three times the clip's length
@@ -314,14 +322,50 @@ TEST_F(SoundSourceTest, MuteSilencesWithoutStopping) {
     // A clip started while muted starts silent, and the trace says so.
     source->SetMute(true);
     source->Play(second);
+    EndFrame();
     EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.0f);
+    EXPECT_EQ(LastStart()["mute"], true);
     EXPECT_EQ(LastStart()["loop"], true);
     EXPECT_FLOAT_EQ(Level(), 0.0f);
+}
+
+TEST_F(SoundSourceTest, AStartIsHeardAndRecordedAsTheFrameLeavesIt) {
+    // Started at full volume and muted later in the same frame (a scene's
+    // music and the start that applies the stored mute): never heard loud,
+    // and recorded as muted.
+    source->loop = true;
+    source->Play(second);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(Level(), 0.0f) << "heard before the frame is done";
+    source->SetVolume(0.5f);
+    source->SetMute(true);
+    EndFrame();
+    EXPECT_FLOAT_EQ(Level(), 0.0f);
+    ASSERT_NE(LastStart(), nullptr);
+    EXPECT_EQ(LastStart()["mute"], true);
+    EXPECT_FLOAT_EQ(LastStart()["volume"].get<float>(), 0.0f);
+    source->SetMute(false);
+    EXPECT_FLOAT_EQ(Level(), 0.5f);
+
+    // Stopped in the frame it started in: recorded as started, then stopped.
+    source->Play(jingle);
+    source->Stop();
+    EndFrame();
+    EXPECT_EQ(SoundEvents(), (std::vector<std::string>{"start Second", "stop Second replaced",
+                                                       "start Jingle", "stop Jingle stop"}));
+    EXPECT_FLOAT_EQ(Level(), 0.0f);
+
+    // The runtime's frame commits by itself: heard from the end of the frame on.
+    source->Play(second);
+    rt.RunFrames(1);
+    EXPECT_EQ(SoundEvents().back(), "start Second");
+    EXPECT_FLOAT_EQ(Level(), 0.5f);
 }
 
 TEST_F(SoundSourceTest, ANullClipPlaysAndRecordsNothing) {
     source->Play(second);
     source->Play(nullptr);
+    EndFrame();
     EXPECT_EQ(source->clip(), nullptr);
     EXPECT_TRUE(source->isPlaying());  // the earlier clip goes on
     EXPECT_EQ(SoundEvents(), std::vector<std::string>{"start Second"});
@@ -381,6 +425,7 @@ TEST(SoundSourceLayout, ReadsItsFieldsAndPlaysOnAwake) {
             "clip": "Sounds/Tone", "mute": true, "playOnAwake": true}]}]})");
     for (const auto& line : run.runtime().log().lines())
         EXPECT_NE(line.level, rt::LogLevel::Error) << line.text;
+    run.runtime().mixer().Commit();
 
     auto* music = run.Find("Music")->GetComponent<SoundSource>();
     auto* quiet = run.Find("Quiet")->GetComponent<SoundSource>();
@@ -409,6 +454,7 @@ TEST(SoundSourceLayout, ReadsItsFieldsAndPlaysOnAwake) {
     // An object first activated later plays when it awakes.
     run.Find("Later")->SetActive(true);
     EXPECT_TRUE(run.Find("Later")->GetComponent<SoundSource>()->isPlaying());
+    run.RunFrames(1);
     collect();
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1]["source"], "Later");

@@ -43,12 +43,18 @@ void TestRuntime::Restart() {
     options.settingsDirectory = settings_;
     options.seed = seed_;
     options.asyncLoadSeconds = asyncLoadSeconds_;
+    options.asyncLoadByWork = asyncLoadByWork_;
     options.echoLog = false;
     host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
 }
 
 void TestRuntime::SetAsyncLoadSeconds(double seconds) {
     asyncLoadSeconds_ = seconds;
+    Restart();
+}
+
+void TestRuntime::SetAsyncLoadByWork(bool byWork) {
+    asyncLoadByWork_ = byWork;
     Restart();
 }
 

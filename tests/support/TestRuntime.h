@@ -16,6 +16,8 @@ class TestRuntime {
     ~TestRuntime();
 
     rt::Runtime& runtime() { return host_->runtime(); }
+    // Every component kind layouts can name; a test may register its own.
+    rt::ComponentRegistry& registry() { return registry_; }
     rt::HeadlessHost& host() { return *host_; }
     const std::filesystem::path& contentRoot() const { return content_; }
     const std::filesystem::path& settingsDir() const { return settings_; }
@@ -34,11 +36,14 @@ class TestRuntime {
     void Restart();
     // How long an asynchronous scene load takes; restarts the app with it.
     void SetAsyncLoadSeconds(double seconds);
+    // Asynchronous loads as long as their work (the app in its window); restarts the app.
+    void SetAsyncLoadByWork(bool byWork);
 
   private:
     std::filesystem::path temp_, content_, settings_;
     std::uint32_t seed_;
     double asyncLoadSeconds_ = rt::RuntimeOptions{}.asyncLoadSeconds;
+    bool asyncLoadByWork_ = false;
     rt::ComponentRegistry registry_;
     std::unique_ptr<rt::HeadlessHost> host_;
 };

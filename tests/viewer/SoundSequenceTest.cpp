@@ -177,7 +177,10 @@ TEST_F(SoundSequenceTest, SingleClipButtonsDoNotRestartWhatIsPlaying) {
     app.RunFrames(3);
     controls().PlayAnimalSound();
     controls().PlayAnimalName();
-    EXPECT_EQ(HeardSince(since), (std::vector<Heard>{{since, "Sound-Lion"}, {since + 3, "Lion"}}));
+    app.RunFrames(1);
+    // Each start is recorded by the frame that follows the call and commits it.
+    EXPECT_EQ(HeardSince(since),
+              (std::vector<Heard>{{since + 1, "Sound-Lion"}, {since + 4, "Lion"}}));
 }
 
 TEST_F(SoundSequenceTest, SettingsThatAskForNothingLeaveTheSlideShowOnTheAnimal) {

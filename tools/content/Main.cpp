@@ -165,11 +165,15 @@ void LetterPicture(const Studio& studio, const TextFont& font, int number) {
     canvas.SavePng(studio.File(file));
 }
 
-void ShadowPicture(const Studio& studio, const TextFont& font, const Json& animal) {
-    Canvas canvas(384, 384);
-    DrawAnimal(studio, font, canvas.cr(), animal, 12, 12, 360);
+// The animal's shadow; for the animals of the shadow game's stages also the
+// animal itself in the same place, so each matches its shadow exactly.
+void ShadowPicture(const Studio& studio, const TextFont& font, const Json& animal, bool inStage) {
+    const std::string name = animal["name"];
+    Canvas canvas(300, 300);
+    DrawAnimal(studio, font, canvas.cr(), animal, 10, 10, 280);
+    if (inStage) canvas.SavePng(studio.File("Images/Games/ShadowMatch/Animals/" + name));
     canvas.Silhouette({0.22, 0.2, 0.36, 0.92});
-    canvas.SavePng(studio.File("Images/Games/ShadowMatch/" + animal["name"].get<std::string>()));
+    canvas.SavePng(studio.File("Images/Games/ShadowMatch/" + name));
 }
 
 // A glyph alone on a transparent square, over a soft shadow.
@@ -419,6 +423,13 @@ std::vector<Task> Plan(const Studio& studio) {
     std::vector<Task> tasks;
     const Json& backgrounds = studio.pictures["backgrounds"];
     std::set<std::string> needed, names;
+    // The animals of the shadow game's stages, each in one stage only.
+    std::set<std::string> shadowAnimals;
+    for (const Json& stage : studio.pictures["shadowMatch"])
+        for (const Json& animal : stage)
+            if (!shadowAnimals.insert(animal.get<std::string>()).second)
+                throw std::runtime_error("the shadow game has " + animal.get<std::string>() +
+                                         " twice");
     for (const Json& animal : studio.animals["animals"]) {
         const std::string name = animal["name"];
         if (!names.insert(name).second) throw std::runtime_error("animal listed twice: " + name);
@@ -443,9 +454,14 @@ std::vector<Task> Plan(const Studio& studio) {
         if (animal.value("photo", false))
             tasks.push_back(
                 [&studio, &animal](const TextFont& font) { Photograph(studio, font, animal); });
-        tasks.push_back(
-            [&studio, &animal](const TextFont& font) { ShadowPicture(studio, font, animal); });
+        const bool inStage = shadowAnimals.erase(name) > 0;
+        tasks.push_back([&studio, &animal, inStage](const TextFont& font) {
+            ShadowPicture(studio, font, animal, inStage);
+        });
     }
+    if (!shadowAnimals.empty())
+        throw std::runtime_error("the shadow game names unknown animals, such as " +
+                                 *shadowAnimals.begin());
     for (const std::string& name : needed) {
         if (!backgrounds.contains(name)) throw std::runtime_error("no background look for " + name);
         tasks.push_back([&studio, name](const TextFont&) { Background(studio, name); });
