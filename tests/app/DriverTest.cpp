@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ComponentRegistry.h"
 #include "app/Driver.h"
 #include "platform/SceneTree.h"
 #include "support/TestRuntime.h"
@@ -59,6 +62,29 @@ TEST(DriverTest, PathSegmentsCanBeChildIndices) {
             EXPECT_EQ(found, nullptr) << c.path;
         }
     }
+}
+
+TEST(DriverTest, ADumpReportsTheSizeALabelIsDrawnAt) {
+    TestRuntime content(ProjectContent());  // for its fresh settings directory
+    rt::ComponentRegistry registry;
+    RegisterComponents(registry);
+    DriverOptions options;
+    options.contentRoot = ProjectContent();
+    options.settingsDirectory = content.settingsDir();
+    options.echoLog = false;
+    options.screenSize = rt::Vector2{1080, 2340};
+    std::ostringstream out;
+    ScriptDriver driver(options, registry, out);
+    // Upright, the menu's title has less room than its size asks for.
+    ASSERT_EQ(driver.Run("start\nframes 1\ndump Canvas/Title\n", "dump"), 0) << out.str();
+    const std::string text = out.str();
+    const nlohmann::json state = nlohmann::json::parse(text.substr(text.find('{')));
+    const nlohmann::json& label = state["components"][0];
+    EXPECT_EQ(label["type"], "Text");
+    EXPECT_EQ(label["text"], "Animals");
+    EXPECT_EQ(label["bestFit"], true);
+    EXPECT_LT(label["drawnFontSize"].get<float>(), label["fontSize"].get<float>());
+    EXPECT_GE(label["drawnFontSize"].get<float>(), 16);
 }
 
 }  // namespace
