@@ -1,17 +1,19 @@
 # The two commands of the project: `make run` and `make test`.
 BUILD      ?= build
 SANITIZE   ?= $(BUILD)/sanitize
+FUZZ       ?= $(BUILD)/fuzz
 JOBS       ?= $(shell nproc)
 CONTENT    := $(BUILD)/content
 
-.PHONY: run test setup build content sanitize format clean
+.PHONY: run test setup build content sanitize fuzz format clean
 
 run: build content
 	./$(BUILD)/animals --content $(CONTENT)
 
-test: build content sanitize
+test: build content sanitize fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS)
 
 setup:
 	tools/install-packages.sh
@@ -24,11 +26,16 @@ sanitize: setup content
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Sanitize -DANIMALS_CONTENT=$(abspath $(CONTENT)) >/dev/null
 	cmake --build $(SANITIZE) -j $(JOBS)
 
+# The fuzz targets of tests/fuzz, instrumented with clang's libFuzzer, ASan and UBSan.
+fuzz: setup
+	cmake -S . -B $(FUZZ) -DANIMALS_FUZZ=ON -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS)
+
 content: build
 	tools/make-content.sh $(CONTENT)
 
 format:
-	find platform foundation viewer menus games app tests benchmarks tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i
+	find platform foundation viewer menus games search media app tests benchmarks tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD)

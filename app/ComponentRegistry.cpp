@@ -7,8 +7,11 @@
 #include "games/ShadowMatch/MoveObject.h"
 #include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
+#include "media/ThreeD/AnimalIn3D.h"
+#include "media/ThreeD/TurnButton.h"
 #include "menus/CanvasController.h"
 #include "menus/CloudAnim.h"
+#include "menus/ConfirmDialog.h"
 #include "menus/EditMode.h"
 #include "menus/FunAnimate.h"
 #include "menus/GamesMainMenu.h"
@@ -17,6 +20,8 @@
 #include "menus/MainMenu.h"
 #include "menus/PanelExitConfirmation.h"
 #include "menus/ScreenPlaceholder.h"
+#include "menus/Settings.h"
+#include "menus/ToggleController.h"
 #include "platform/Animation.h"
 #include "platform/Layout.h"
 #include "platform/ModelView.h"
@@ -36,6 +41,8 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "search/Search.h"
+#include "search/SearchAnimalButton.h"
 #include "viewer/AnimalSceneControls.h"
 #include "viewer/AnimalSidebar.h"
 #include "viewer/AnimalViewPhotograph.h"
@@ -88,6 +95,9 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<HoldButton>("HoldButton");
     registry.Register<GamesMainMenu>("GamesMainMenu");
     registry.Register<ScreenPlaceholder>("ScreenPlaceholder");
+    registry.Register<Settings>("Settings");
+    registry.Register<ToggleController>("ToggleController");
+    registry.Register<ConfirmDialog>("ConfirmDialog");
     // Games.
     registry.Register<StageCounter>("StageCounter");
     registry.Register<AnimalFindGame>("AnimalFindGame");
@@ -106,4 +116,11 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<AnimalViewPhotograph>("AnimalViewPhotograph");
     registry.Register<SwiperManager>("SwiperManager");
     registry.Register<PageSwiper>("PageSwiper");
+    // Search.
+    registry.Register<Search>("Search");
+    registry.Register<SearchAnimalButton>("SearchAnimalButton");
+    // The 3D view.
+    registry.Register<AnimalIn3D>("AnimalIn3D");
+    registry.Register<RotateLeft>("RotateLeft");
+    registry.Register<RotateRight>("RotateRight");
 }

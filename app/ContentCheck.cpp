@@ -1,21 +1,28 @@
 #include "app/ContentCheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
 #include "foundation/Utility.h"
 #include "games/GameFlow.h"
 #include "games/ShadowMatch/ShadowMatchGame.h"
+#include "platform/Layout.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SceneTree.h"
+#include "platform/headless/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 
@@ -44,11 +51,45 @@ std::optional<int> NumberIn(const std::string& name) {
     return std::stoi(std::string(begin, end));
 }
 
+// A settings folder of its own for the app the check builds scenes in, so
+// that nothing the scenes do reaches the user's settings. It is made only if
+// something is stored, and removed at the end.
+class TemporaryFolder {
+  public:
+    TemporaryFolder()
+        : path_(fs::temp_directory_path() / ("animals-check-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(std::random_device()()))) {}
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+rt::RuntimeOptions CheckOptions(const fs::path& root, const fs::path& settings) {
+    rt::RuntimeOptions options;
+    options.contentRoot = root;
+    options.settingsDirectory = settings;
+    options.echoLog = false;
+    return options;
+}
+
+rt::ComponentRegistry& Registered(rt::ComponentRegistry& registry) {
+    RegisterComponents(registry);
+    return registry;
+}
+
 class Checker {
   public:
-    Checker(const fs::path& root, std::ostream& out) : out_(out), store_(root, log_) {
-        log_.SetEcho(false);
-    }
+    Checker(const fs::path& root, std::ostream& out)
+        : out_(out),
+          host_(CheckOptions(root, settings_.path()), Registered(registry_)),
+          runtime_(host_.runtime()),
+          log_(runtime_.log()),
+          store_(runtime_.resources()) {}
 
     int Run() {
         CheckCatalogue();
@@ -185,14 +226,32 @@ class Checker {
             Problem(kBuildList + ": the list of scenes is missing");
             return;
         }
-        const auto scenes = build->document.value("scenes", nlohmann::json::array());
-        for (const auto& scene : scenes) {
-            if (!scene.is_string()) continue;
+        const auto scenes = build->document.find("scenes");
+        if (scenes == build->document.end() || !scenes->is_array()) {
+            Problem(kBuildList + ": no list of scenes (\"scenes\": [paths])");
+            return;
+        }
+        for (const auto& scene : *scenes) {
+            if (!scene.is_string()) {
+                Problem(kBuildList + ": a scene path that is no text");
+                continue;
+            }
             std::string path = scene.get<std::string>();
             if (auto dot = path.rfind('.');
                 dot != std::string::npos && path.find('/', dot) == std::string::npos)
                 path.erase(dot);
             CheckLayout(path, kBuildList);
+            BuildScene(path);
+        }
+    }
+
+    // Builds the scene as a switch to it would, so that every error the
+    // layout loader finds (a value of the wrong kind, an unknown component
+    // or handler, a template inside itself) lands in the log.
+    void BuildScene(const std::string& path) {
+        if (rt::Asset<rt::Template> layout = store_.LoadTemplate(path)) {
+            runtime_.loader().BuildScene(*layout);
+            runtime_.tree().ClearScene();
         }
     }
 
@@ -282,8 +341,13 @@ class Checker {
     }
 
     std::ostream& out_;
-    rt::Log log_;
-    rt::ResourceStore store_;
+    TemporaryFolder settings_;
+    rt::ComponentRegistry registry_;
+    // The scenes are built in a headless app, whose log collects their errors.
+    rt::HeadlessHost host_;
+    rt::Runtime& runtime_;
+    rt::Log& log_;
+    rt::ResourceStore& store_;
     std::size_t mostViews_ = 0;
     std::string animalWithMostViews_;
     std::set<std::string> checkedLayouts_;

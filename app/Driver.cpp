@@ -1,23 +1,32 @@
 #include "app/Driver.h"
 
+#include <cctype>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <iomanip>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "platform/Animation.h"
 #include "platform/Device.h"
+#include "platform/Model.h"
+#include "platform/ModelView.h"
 #include "platform/OrientationLayout.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Sound.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/ui/Arrangement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -68,6 +77,163 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
     return words;
 }
 
+namespace {
+
+// A script may run the app for at most an hour of its time in one command.
+constexpr double kMaxSeconds = 3600;
+constexpr double kMaxFrames = 30 * kMaxSeconds;
+
+// A word of a command that is a number, and the range it must lie in.
+struct NumberRule {
+    std::size_t word;
+    double low, high;
+    bool whole;
+    const char* what;
+};
+
+// What a command (or an `expect` kind) takes after its name.
+struct CommandRule {
+    const char* name;
+    std::size_t least, most;
+    std::vector<NumberRule> numbers = {};
+};
+
+constexpr std::size_t kAny = std::size_t(-1);
+
+const std::vector<CommandRule>& Commands() {
+    static const std::vector<CommandRule> rules = {
+        {"seed", 1, 1, {{1, 0, 4294967295.0, true, "the seed"}}},
+        {"dt", 1, 1, {{1, 0.001, 1, false, "the frame time"}}},
+        {"load-time", 1, 1, {{1, 0, kMaxSeconds, false, "the load time"}}},
+        {"setting", 2, 2},
+        {"setting-float", 2, 2, {{2, -FLT_MAX, FLT_MAX, false, "a float setting"}}},
+        {"start", 0, 1},
+        {"wait", 1, 1, {{1, 0, kMaxSeconds, false, "a wait"}}},
+        {"frames", 1, 1, {{1, 0, kMaxFrames, true, "a frame count"}}},
+        {"release", 0, 0},
+        {"back", 0, 0},
+        {"mark", 0, 0},
+        {"screenshot", 1, 1},
+        {"resize", 1, 1},
+        {"tap", 1, 1},
+        {"press", 1, 1},
+        {"dump", 1, 1},
+        {"hold", 2, 2, {{2, 0, kMaxSeconds, false, "a hold"}}},
+        {"drag",
+         4,
+         4,
+         {{2, -1e5, 1e5, false, "DX"},
+          {3, -1e5, 1e5, false, "DY"},
+          {4, 0, kMaxSeconds, false, "a drag"}}},
+        {"drop", 3, 3, {{3, 0, kMaxSeconds, false, "a drop"}}},
+        {"expect", 1, kAny},
+    };
+    return rules;
+}
+
+// The kinds of `expect`; their words are counted after the kind.
+const std::vector<CommandRule>& Expectations() {
+    static const std::vector<CommandRule> rules = {
+        {"scene", 1, 1},
+        {"sound", 1, 2},
+        {"sounds", 0, kAny},
+        {"no-sound", 0, 0},
+        {"vibration", 0, 0},
+        {"visible", 1, 1},
+        {"invisible", 1, 1},
+        {"log", 1, 1},
+        {"toast", 1, kAny},
+        {"setting", 2, 2},
+        {"quit", 0, 0},
+        {"active", 1, 1},
+        {"inactive", 1, 1},
+        {"first", 1, 1},
+        {"last", 1, 1},
+        {"interactable", 1, 1},
+        {"not-interactable", 1, 1},
+        {"text", 2, kAny},
+        {"picture", 2, 2},
+    };
+    return rules;
+}
+
+const CommandRule* FindRule(const std::vector<CommandRule>& rules, const std::string& name) {
+    for (const CommandRule& rule : rules)
+        if (name == rule.name) return &rule;
+    return nullptr;
+}
+
+std::string CountText(const CommandRule& rule) {
+    auto arguments = [](std::size_t n) {
+        return std::to_string(n) + (n == 1 ? " argument" : " arguments");
+    };
+    if (rule.most == kAny) return "at least " + arguments(rule.least);
+    if (rule.least == rule.most) return arguments(rule.least);
+    return rule.least == 0 ? "at most " + arguments(rule.most)
+                           : std::to_string(rule.least) + " to " + arguments(rule.most);
+}
+
+std::string NumberText(double v) {
+    std::ostringstream out;
+    out << std::setprecision(10) << v;
+    return out.str();
+}
+
+// `text` read as a finite number, the whole of it.
+std::optional<double> ReadNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (text.empty() || end != begin + text.size() || !std::isfinite(v) ||
+        std::isspace(static_cast<unsigned char>(*begin)))
+        return std::nullopt;
+    return v;
+}
+
+// Checks `words` (from `from` on) against `rule`; the first problem, or "".
+std::string Check(const CommandRule& rule, const std::string& name, ScriptLine& line,
+                  std::size_t from) {
+    const std::size_t count = line.words.size() - from;
+    if (count < rule.least || (rule.most != kAny && count > rule.most))
+        return "`" + name + "` takes " + CountText(rule);
+    for (const NumberRule& number : rule.numbers) {
+        const std::size_t at = from + number.word - 1;
+        const std::string& word = line.words[at];
+        const std::optional<double> v = ReadNumber(word);
+        if (!v) return "\"" + word + "\" is not a number";
+        if (*v < number.low || *v > number.high || (number.whole && *v != std::floor(*v)))
+            return std::string(number.what) + " must be " +
+                   (number.whole ? "a whole number " : "") + "from " + NumberText(number.low) +
+                   " to " + NumberText(number.high);
+        line.values[at] = *v;
+    }
+    return "";
+}
+
+}  // namespace
+
+ScriptLine ParseScriptLine(const std::string& text, int number) {
+    ScriptLine line;
+    line.number = number;
+    line.text = text;
+    line.words = SplitScriptLine(text);
+    line.values.assign(line.words.size(), 0.0);
+    if (line.words.empty()) return line;
+    const std::string& command = line.words[0];
+    const CommandRule* rule = FindRule(Commands(), command);
+    if (!rule) {
+        line.error = "unknown command `" + command + "`";
+        return line;
+    }
+    line.error = Check(*rule, command, line, 1);
+    if (!line.error.empty() || command != "expect") return line;
+    const std::string& what = line.words[1];
+    const CommandRule* expectation = FindRule(Expectations(), what);
+    line.error = expectation ? Check(*expectation, "expect " + what, line, 2)
+                             : "unknown expectation `" + what + "`";
+    return line;
+}
+
 ScriptDriver::ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry,
                            std::ostream& out)
     : options_(std::move(options)), registry_(registry), out_(out) {}
@@ -92,7 +258,7 @@ int ScriptDriver::Run(const std::string& script, const std::string& name) {
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        Line line{number, text, SplitScriptLine(text)};
+        const Line line = ParseScriptLine(text, number);
         if (line.words.empty()) continue;
         if (!Execute(line)) {
             ++failures_;
@@ -127,16 +293,10 @@ bool ScriptDriver::NeedStarted(const Line& line) {
 }
 
 namespace {
-double Number(const std::string& text, bool& ok) {
-    try {
-        std::size_t used = 0;
-        double v = std::stod(text, &used);
-        ok = used == text.size() && std::isfinite(v);
-        return v;
-    } catch (...) {
-        ok = false;
-        return 0;
-    }
+// A text of a trace event's data; empty when it has none of that name.
+std::string TextOf(const rt::TraceEvent& e, const char* key) {
+    auto it = e.data.find(key);
+    return it != e.data.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 std::string Describe(const std::vector<std::string>& words, std::size_t from) {
@@ -232,12 +392,11 @@ void ScriptDriver::Narrate(std::size_t untilEvent) {
         char time[32];
         std::snprintf(time, sizeof time, "%7.2fs  ", e.time);
         if (e.kind == "scene")
-            out_ << time << "shows scene " << e.data["name"].get<std::string>() << "\n";
+            out_ << time << "shows scene " << TextOf(e, "name") << "\n";
         else if (e.kind == "sound-start")
-            out_ << time << "plays " << e.data["clip"].get<std::string>() << " on "
-                 << e.data["source"].get<std::string>() << "\n";
+            out_ << time << "plays " << TextOf(e, "clip") << " on " << TextOf(e, "source") << "\n";
         else if (e.kind == "toast")
-            out_ << time << "toast: " << e.data["text"].get<std::string>() << "\n";
+            out_ << time << "toast: " << TextOf(e, "text") << "\n";
         else if (e.kind == "quit")
             out_ << time << "quits\n";
     }
@@ -257,47 +416,34 @@ void ScriptDriver::Gesture(SceneObject& object, rt::Vector2 offset, double secon
 }
 
 bool ScriptDriver::Execute(const Line& line) {
+    if (!line.error.empty()) return Fail(line, line.error);
     const auto& w = line.words;
     const std::string& cmd = w[0];
-    auto args = [&](std::size_t n) {
-        if (w.size() == n + 1) return true;
-        Fail(line, "`" + cmd + "` takes " + std::to_string(n) + " argument(s)");
-        return false;
-    };
-    bool ok = true;
+    auto value = [&](std::size_t word) { return line.values[word]; };
     if (cmd == "seed" || cmd == "dt" || cmd == "load-time" || cmd == "setting" ||
         cmd == "setting-float") {
         if (host_) return Fail(line, "`" + cmd + "` must come before `start`");
-        if (!args(cmd == "setting" || cmd == "setting-float" ? 2 : 1)) return false;
-        if (cmd == "setting") {
+        if (cmd == "setting")
             texts_.emplace_back(w[1], w[2]);
-            return true;
-        }
-        double v = Number(w.back(), ok);
-        if (!ok) return Fail(line, "\"" + w.back() + "\" is not a number");
-        if (cmd == "seed")
-            seed_ = std::uint32_t(v);
-        else if (cmd == "dt") {
-            if (v <= 0) return Fail(line, "the frame time must be above 0");
-            dt_ = v;
-        } else if (cmd == "load-time")
-            loadTime_ = v;
+        else if (cmd == "setting-float")
+            floats_.emplace_back(w[1], float(value(2)));
+        else if (cmd == "seed")
+            seed_ = std::uint32_t(value(1));
+        else if (cmd == "dt")
+            dt_ = value(1);
         else
-            floats_.emplace_back(w[1], float(v));
+            loadTime_ = value(1);
         return true;
     }
-    if (cmd == "start")
-        return w.size() <= 2 ? Start(line) : Fail(line, "`start` takes at most a scene name");
-    if (cmd == "expect") return NeedStarted(line) && Expect(line);
+    if (cmd == "start") return Start(line);
     if (!NeedStarted(line)) return false;
-    if (cmd == "wait" || cmd == "frames") {
-        if (!args(1)) return false;
-        double v = Number(w[1], ok);
-        if (!ok || v < 0) return Fail(line, "\"" + w[1] + "\" is not a count or a time");
-        if (cmd == "wait")
-            host_->RunFor(v);
-        else
-            host_->RunFrames(int(v));
+    if (cmd == "expect") return Expect(line);
+    if (cmd == "wait") {
+        host_->RunFor(value(1));
+        return true;
+    }
+    if (cmd == "frames") {
+        host_->RunFrames(int(value(1)));
         return true;
     }
     if (cmd == "release") {
@@ -307,7 +453,6 @@ bool ScriptDriver::Execute(const Line& line) {
         return true;
     }
     if (cmd == "resize") {
-        if (!args(1)) return false;
         const std::optional<rt::Vector2> size = ParseScreenSize(w[1]);
         if (!size) return Fail(line, "\"" + w[1] + "\" is not a size WxH");
         host_->Resize(*size);
@@ -320,7 +465,6 @@ bool ScriptDriver::Execute(const Line& line) {
         return true;
     }
     if (cmd == "screenshot") {
-        if (!args(1)) return false;
         std::string error;
         return host_->Screenshot(w[1], error) || Fail(line, error);
     }
@@ -328,64 +472,40 @@ bool ScriptDriver::Execute(const Line& line) {
         markEvent_ = host_->runtime().trace().events().size();
         return true;
     }
-    if (cmd == "tap" || cmd == "press" || cmd == "hold" || cmd == "drag" || cmd == "drop" ||
-        cmd == "dump") {
-        std::size_t want = cmd == "tap" || cmd == "press" || cmd == "dump" ? 1
-                           : cmd == "hold"                                 ? 2
-                           : cmd == "drop"                                 ? 3
-                                                                           : 4;
-        if (!args(want)) return false;
-        SceneObject* object = Object(line, w[1]);
-        if (!object) return false;
-        if (cmd == "dump") {
-            Dump(*object);
-            return true;
-        }
-        if (!object->activeInHierarchy()) return Fail(line, "\"" + w[1] + "\" is not active");
-        rt::Vector2 centre = object->ScreenRect().center();
-        if (cmd == "tap" || cmd == "press" || cmd == "hold") {
-            host_->Press(centre);
-            host_->RunFrames(1);
-            if (cmd == "press") return true;
-            if (cmd == "hold") {
-                double seconds = Number(w[2], ok);
-                if (!ok) return Fail(line, "\"" + w[2] + "\" is not a time");
-                host_->RunFor(std::max(0.0, seconds - dt_));
-            }
-            host_->Release();
-            host_->RunFrames(1);
-            return true;
-        }
-        if (cmd == "drag") {
-            double dx = Number(w[2], ok), dy = ok ? Number(w[3], ok) : 0,
-                   s = ok ? Number(w[4], ok) : 0;
-            if (!ok) return Fail(line, "DX, DY and SECONDS must be numbers");
-            Gesture(*object, {float(dx), float(dy)}, s);
-            return true;
-        }
-        SceneObject* target = Object(line, w[2]);
-        if (!target) return false;
-        double s = Number(w[3], ok);
-        if (!ok) return Fail(line, "\"" + w[3] + "\" is not a time");
-        Gesture(*object, target->ScreenRect().center() - centre, s);
+    // The rest act on an object.
+    SceneObject* object = Object(line, w[1]);
+    if (!object) return false;
+    if (cmd == "dump") {
+        Dump(*object);
         return true;
     }
-    return Fail(line, "unknown command `" + cmd + "`");
+    if (!object->activeInHierarchy()) return Fail(line, "\"" + w[1] + "\" is not active");
+    rt::Vector2 centre = object->ScreenRect().center();
+    if (cmd == "tap" || cmd == "press" || cmd == "hold") {
+        host_->Press(centre);
+        host_->RunFrames(1);
+        if (cmd == "press") return true;
+        if (cmd == "hold") host_->RunFor(std::max(0.0, value(2) - dt_));
+        host_->Release();
+        host_->RunFrames(1);
+        return true;
+    }
+    if (cmd == "drag") {
+        Gesture(*object, {float(value(2)), float(value(3))}, value(4));
+        return true;
+    }
+    SceneObject* target = Object(line, w[2]);
+    if (!target) return false;
+    Gesture(*object, target->ScreenRect().center() - centre, value(3));
+    return true;
 }
 
 bool ScriptDriver::Expect(const Line& line) {
     const auto& w = line.words;
-    if (w.size() < 2) return Fail(line, "`expect` needs what to expect");
     const std::string& what = w[1];
     auto& runtime = host_->runtime();
     auto& events = runtime.trace().events();
-    auto need = [&](std::size_t n) {
-        if (w.size() == n + 2) return true;
-        Fail(line, "`expect " + what + "` takes " + std::to_string(n) + " argument(s)");
-        return false;
-    };
     if (what == "scene") {
-        if (!need(1)) return false;
         const std::string& active = runtime.scenes().activeSceneName();
         return active == w[2] || Fail(line, "scene \"" + active + "\"");
     }
@@ -393,8 +513,7 @@ bool ScriptDriver::Expect(const Line& line) {
         // Exactly these clips started since the last mark, in this order.
         std::vector<std::string> seen;
         for (std::size_t i = markEvent_; i < events.size(); ++i)
-            if (events[i].kind == "sound-start")
-                seen.push_back(events[i].data["clip"].get<std::string>());
+            if (events[i].kind == "sound-start") seen.push_back(TextOf(events[i], "clip"));
         if (seen == std::vector<std::string>(w.begin() + 2, w.end())) return true;
         std::string found;
         for (auto& s : seen) found += (found.empty() ? "" : ", ") + s;
@@ -402,19 +521,19 @@ bool ScriptDriver::Expect(const Line& line) {
     }
     if (what == "sound" || what == "no-sound" || what == "log" || what == "toast") {
         // `expect sound CLIP muted`: a start of CLIP on a muted source.
-        const bool muted = what == "sound" && w.size() == 4 && w[3] == "muted";
-        if (what == "toast" ? w.size() < 3 : !muted && !need(what == "no-sound" ? 0 : 1))
-            return what == "toast" ? Fail(line, "`expect toast` needs a TEXT") : false;
+        const bool muted = what == "sound" && w.size() == 4;
+        if (muted && w[3] != "muted")
+            return Fail(line, "`expect sound` takes a CLIP and optionally `muted`");
         std::vector<std::string> seen;
         for (std::size_t i = markEvent_; i < events.size(); ++i) {
             const auto& e = events[i];
             if ((what == "log" && e.kind == "log") || (what == "toast" && e.kind == "toast")) {
-                std::string text = e.data["text"].get<std::string>();
+                std::string text = TextOf(e, "text");
                 if (what == "log" ? text.find(w[2]) != std::string::npos : text == Describe(w, 2))
                     return true;
                 seen.push_back(text);
             } else if ((what == "sound" || what == "no-sound") && e.kind == "sound-start") {
-                std::string clip = e.data["clip"].get<std::string>();
+                std::string clip = TextOf(e, "clip");
                 const bool mute = e.data.value("mute", false);
                 if (what == "sound" && clip == w[2] && (!muted || mute)) return true;
                 seen.push_back(clip + (mute ? " (muted)" : ""));
@@ -426,40 +545,35 @@ bool ScriptDriver::Expect(const Line& line) {
         return Fail(line, found.empty() ? "nothing since the last mark" : found);
     }
     if (what == "setting") {
-        if (!need(2)) return false;
         auto& settings = runtime.settings();
         if (!settings.HasKey(w[2])) return Fail(line, "no setting \"" + w[2] + "\"");
         const std::string none = "\x01";
         std::string text = settings.GetString(w[2], none);
         if (text == none) {
-            bool ok = false;
-            float want = float(Number(w[3], ok));
-            float have = settings.GetFloat(w[2], 0);
-            return (ok && have == want) || Fail(line, std::to_string(have));
+            // A stored float is compared as the float the text reads as.
+            const std::optional<double> want = ReadNumber(w[3]);
+            const float have = settings.GetFloat(w[2], 0);
+            const bool fits = want && std::fabs(*want) <= FLT_MAX;
+            return (fits && have == float(*want)) || Fail(line, std::to_string(have));
         }
         return text == w[3] || Fail(line, "\"" + text + "\"");
     }
     if (what == "vibration") {
-        if (!need(0)) return false;
         for (std::size_t i = markEvent_; i < events.size(); ++i)
             if (events[i].kind == "vibrate") return true;
         return Fail(line, "no vibration since the last mark");
     }
     if (what == "quit") {
-        if (!need(0)) return false;
         return runtime.device().quitRequested() || Fail(line, "the app did not ask to quit");
     }
     // The rest look at one object.
-    if (w.size() < 3) return Fail(line, "`expect " + what + "` needs a PATH");
     SceneObject* object = Object(line, w[2]);
     if (!object) return false;
     if (what == "active" || what == "inactive") {
-        if (!need(1)) return false;
         bool active = object->activeInHierarchy();
         return active == (what == "active") || Fail(line, active ? "active" : "inactive");
     }
     if (what == "visible" || what == "invisible") {
-        if (!need(1)) return false;
         auto* graphic = object->GetComponent<rt::Graphic>();
         const float alpha = graphic ? graphic->color().a : 0;
         const bool visible = object->activeInHierarchy() && alpha > 0;
@@ -469,7 +583,6 @@ bool ScriptDriver::Expect(const Line& line) {
                                                        : "alpha " + std::to_string(alpha));
     }
     if (what == "first" || what == "last") {
-        if (!need(1)) return false;
         int index = object->GetSiblingIndex();
         int count =
             object->parent() ? object->parent()->childCount() : int(runtime.tree().roots().size());
@@ -478,21 +591,18 @@ bool ScriptDriver::Expect(const Line& line) {
                Fail(line, "sibling " + std::to_string(index) + " of " + std::to_string(count));
     }
     if (what == "text") {
-        if (w.size() < 4) return Fail(line, "`expect text` needs a PATH and a TEXT");
         auto* label = object->GetComponentInChildren<rt::Text>();
         if (!label) return Fail(line, "no text label on \"" + w[2] + "\"");
         std::string want = Describe(w, 3);
         return label->text() == want || Fail(line, "\"" + label->text() + "\"");
     }
     if (what == "picture") {
-        if (!need(2)) return false;
         auto* image = object->GetComponent<rt::Image>();
         if (!image) return Fail(line, "no image on \"" + w[2] + "\"");
         std::string have = image->picture() ? image->picture()->name : "(none)";
         return have == w[3] || Fail(line, "\"" + have + "\"");
     }
     if (what == "interactable" || what == "not-interactable") {
-        if (!need(1)) return false;
         auto* control = object->GetComponent<rt::SelectableControl>();
         if (!control) return Fail(line, "no control on \"" + w[2] + "\"");
         bool on = control->IsInteractable();
@@ -514,6 +624,7 @@ void ScriptDriver::Dump(SceneObject& object) {
                                                    : int(host_->runtime().tree().roots().size())},
                   {"position", vec3(object.position())},
                   {"scale", vec3(object.localScale)},
+                  {"rotation", vec3(object.localEulerAngles)},
                   {"rect", json::array({r.x, r.y, r.width, r.height})}};
     const rt::Vector2 screen = host_->runtime().screen().size();
     state["screen"] = {{"size", json::array({screen.x, screen.y})},
@@ -562,9 +673,22 @@ void ScriptDriver::Dump(SceneObject& object) {
         if (auto* group = dynamic_cast<rt::ControlGroup*>(c.get())) entry["alpha"] = group->alpha;
         if (auto* anim = dynamic_cast<rt::AnimationController*>(c.get()))
             entry["state"] = anim->currentStateName(0);
+        if (auto* dropdown = dynamic_cast<rt::Dropdown*>(c.get()))
+            entry["value"] = dropdown->value();
+        if (auto* source = dynamic_cast<rt::SoundSource*>(c.get())) {
+            entry["volume"] = source->volume();
+            entry["mute"] = source->mute();
+        }
+        if (auto* view = dynamic_cast<rt::ModelView*>(c.get())) {
+            entry["model"] = view->model ? json(view->model->name) : json();
+            entry["animation"] = view->currentAnimation();
+            entry["playing"] = view->isPlaying();
+            entry["time"] = view->time();
+        }
         components.push_back(entry);
     }
     state["components"] = components;
     host_->runtime().trace().Record("dump", state);
-    out_ << state.dump() << "\n";
+    // Names and texts may hold bytes that are no UTF-8; they are written replaced.
+    out_ << state.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
 }

@@ -42,6 +42,21 @@ struct DriverOptions {
     std::optional<rt::Vector2> screenSize;
 };
 
+// One line of a script, split into words and checked: the command is known,
+// it has as many arguments as it takes, and each number it takes is a
+// number in its range (a wait of at most an hour, a whole frame count...).
+struct ScriptLine {
+    int number = 0;  // in the script, from 1
+    std::string text;
+    // Empty for a blank line or a comment.
+    std::vector<std::string> words;
+    // The words read as numbers, where the command takes a number (else 0).
+    std::vector<double> values;
+    // What is wrong with the line; empty when it can run.
+    std::string error;
+};
+ScriptLine ParseScriptLine(const std::string& text, int number);
+
 class ScriptDriver {
   public:
     ScriptDriver(DriverOptions options, rt::ComponentRegistry& registry, std::ostream& out);
@@ -55,11 +70,7 @@ class ScriptDriver {
     rt::Host* host() { return host_.get(); }
 
   private:
-    struct Line {
-        int number;
-        std::string text;
-        std::vector<std::string> words;
-    };
+    using Line = ScriptLine;
     bool Execute(const Line& line);
     bool Expect(const Line& line);
     bool Start(const Line& line);

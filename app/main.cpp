@@ -3,6 +3,8 @@
 //   animals [--size WxH] [--fullscreen] [--settings DIR] [--content DIR]
 //   animals --headless --script FILE [--size WxH] [--trace FILE] [--settings DIR]
 //           [--content DIR]
+//   animals --headless --monkey SEED --events N [--size WxH] [--settings DIR]
+//           [--content DIR]
 //   animals --window --script FILE [--size WxH] [--screenshot FILE] [--trace FILE]
 //           [--settings DIR] [--content DIR]
 //   animals --tour [--settings DIR] [--content DIR]
@@ -11,20 +13,26 @@
 // With no mode the app opens its window (1280x800, or --size; --fullscreen
 // starts full screen), with sound, mouse and touch. --headless runs a driver
 // script without a window or sound device on a screen of --size pixels
-// (1920x1080 by default); --window runs it in a window, drawn, with the same
+// (1920x1080 by default), or, with --monkey, N random events from a seed
+// (app/Monkey.h); --window runs it in a window, drawn, with the same
 // fixed frames, and --screenshot writes the last frame as a PNG; --tour walks
 // through the menus headless and narrates what it shows and plays;
 // --check-content lists what the content lacks or breaks, without starting.
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/ComponentRegistry.h"
 #include "app/ContentCheck.h"
 #include "app/Driver.h"
+#include "app/Monkey.h"
 #include "platform/Layout.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/DesktopHost.h"
@@ -36,6 +44,8 @@ void Usage() {
         stderr,
         "usage: animals [--size WxH] [--fullscreen] [--settings DIR] [--content DIR]\n"
         "       animals --headless --script FILE [--size WxH] [--trace FILE] [--settings DIR]"
+        " [--content DIR]\n"
+        "       animals --headless --monkey SEED --events N [--settings DIR]"
         " [--content DIR]\n"
         "       animals --window --script FILE [--size WxH] [--screenshot FILE] [--trace FILE]"
         " [--settings DIR] [--content DIR]\n"
@@ -87,6 +97,15 @@ int main(int argc, char** argv) {
     options.contentRoot = DefaultContent(argv[0]);
     std::string script;
     bool headless = false, tour = false, check = false, fullscreen = false;
+    std::optional<long> seed, events;
+    // A whole number from `low` to `high`, the whole argument.
+    auto whole = [](const char* text, long low, long high) -> std::optional<long> {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(text, &end, 10);
+        if (errno || end == text || *end || n < low || n > high) return std::nullopt;
+        return n;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -105,6 +124,10 @@ int main(int argc, char** argv) {
             options.screenSize = ParseScreenSize(v);
         else if (arg == "--script" && (v = value()))
             script = v;
+        else if (arg == "--monkey" && (v = value()) && (seed = whole(v, 0, 4294967295L)))
+            continue;
+        else if (arg == "--events" && (v = value()) && (events = whole(v, 0, LONG_MAX)))
+            continue;
         else if (arg == "--screenshot" && (v = value()))
             options.finalScreenshot = v;
         else if (arg == "--trace" && (v = value()))
@@ -118,9 +141,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const bool scripted = headless || options.window;
+    const bool monkey = seed.has_value() || events.has_value();
+    const bool scripted = !monkey && (headless || options.window);
     if ((headless && options.window) || (scripted && script.empty()) ||
-        (!script.empty() && !scripted) || (!options.finalScreenshot.empty() && !options.window)) {
+        (!script.empty() && !scripted) || (!options.finalScreenshot.empty() && !options.window) ||
+        (monkey && (!headless || !seed || !events || !options.tracePath.empty()))) {
         Usage();
         return 2;
     }
@@ -129,6 +154,14 @@ int main(int argc, char** argv) {
 
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
+    if (monkey) {
+        MonkeyOptions run;
+        run.seed = std::uint32_t(*seed);
+        run.events = *events;
+        run.contentRoot = options.contentRoot;
+        run.settingsDirectory = options.settingsDirectory;
+        return RunMonkey(run, registry, std::cout);
+    }
     if (scripted) {
         ScriptDriver driver(options, registry, std::cout);
         return driver.RunFile(script);

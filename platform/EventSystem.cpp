@@ -6,6 +6,12 @@
 
 namespace rt {
 
+bool ClipsItsChildren(const SceneObject& object) {
+    for (auto& c : object.components())
+        if (c->enabled() && dynamic_cast<const ClipsChildren*>(c.get())) return true;
+    return false;
+}
+
 bool TakesInput(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent())
         for (auto& c : o->components())
@@ -14,16 +20,23 @@ bool TakesInput(const SceneObject& object) {
     return true;
 }
 
+namespace {
+
+// Whether `screen` lies in the object's rectangle, tested in the object's own
+// space so that rotated and scaled objects hit exactly.
+bool IsInside(const SceneObject& object, Vector2 screen) {
+    return object.hasRect &&
+           object.LocalRect().Contains(object.WorldMatrix().Inverse().Apply(screen));
+}
+
+}  // namespace
+
 bool IsHit(const SceneObject& object, Vector2 screen) {
-    if (!object.hasRect) return false;
     bool target = false;
     for (auto& c : object.components())
         if (auto* t = dynamic_cast<const RaycastTarget*>(c.get()))
             if (c->enabled() && t->raycastTarget()) target = true;
-    if (!target) return false;
-    // Test in the object's own space, so rotated and scaled objects hit exactly.
-    Vector2 local = object.WorldMatrix().Inverse().Apply(screen);
-    return object.LocalRect().Contains(local);
+    return target && IsInside(object, screen);
 }
 
 namespace {
@@ -34,7 +47,8 @@ SceneObject* TopHit(SceneObject& object, Vector2 screen) {
     for (auto& c : object.components())
         if (auto* gate = dynamic_cast<const InputGate*>(c.get()))
             if (c->enabled() && !gate->takesInput()) return nullptr;
-    for (int i = object.childCount() - 1; i >= 0; --i)
+    const bool childrenShown = !ClipsItsChildren(object) || IsInside(object, screen);
+    for (int i = object.childCount() - 1; childrenShown && i >= 0; --i)
         if (SceneObject* hit = TopHit(*object.GetChild(i), screen)) return hit;
     return IsHit(object, screen) ? &object : nullptr;
 }
@@ -57,6 +71,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
         return false;
     }
     return Raycast(input.PositionOf(pointerId)) != nullptr;
+}
+
+bool EventSystem::IsDraggingControl() const {
+    for (const auto& [id, track] : tracks_)
+        if (track.drag.get()) return true;
+    return false;
 }
 
 bool EventSystem::IsPressing(const SceneObject& object) const {

@@ -75,6 +75,17 @@ class Selectable {
     virtual ~Selectable() = default;
 };
 
+// A component whose object shows its children only inside its own rectangle
+// (a scroll view): they are drawn clipped to it, and a point outside it hits
+// none of them.
+class ClipsChildren {
+  public:
+    virtual ~ClipsChildren() = default;
+};
+
+// Whether `object` has an enabled component that clips its children.
+bool ClipsItsChildren(const SceneObject& object);
+
 class EventSystem {
   public:
     explicit EventSystem(Runtime& runtime) : runtime_(runtime) {}
@@ -86,6 +97,10 @@ class EventSystem {
     SceneObject* Raycast(Vector2 screen) const;
     // Whether a pointer is over an interface object; the mouse is kMousePointer.
     bool IsPointerOverGameObject(int pointerId) const;
+
+    // Whether a pointer is down on an object that takes drags (a slider, a
+    // scroll view), dragging it or about to.
+    bool IsDraggingControl() const;
 
     // Whether a pointer that went down on `object`'s click handler holds it
     // and would click it if released now: no drag began, and it is over the

@@ -1,5 +1,12 @@
 #include "platform/Layout.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
 #include "platform/Colour.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -77,14 +84,25 @@ bool ReadValue(const json& v, bool& out, LayoutContext&) {
     return true;
 }
 
+bool IsInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+    return v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+           v.get<std::int64_t>() <= INT_MAX;
+}
+
+bool IsFloat(const json& v) {
+    // A double beyond the float range has no float to become.
+    return v.is_number() && std::fabs(v.get<double>()) <= double(FLT_MAX);
+}
+
 bool ReadValue(const json& v, int& out, LayoutContext&) {
-    if (!v.is_number_integer()) return false;
+    if (!IsInt(v)) return false;
     out = v.get<int>();
     return true;
 }
 
 bool ReadValue(const json& v, float& out, LayoutContext&) {
-    if (!v.is_number()) return false;
+    if (!IsFloat(v)) return false;
     out = v.get<float>();
     return true;
 }
@@ -95,11 +113,20 @@ bool ReadValue(const json& v, std::string& out, LayoutContext&) {
     return true;
 }
 
+std::optional<HandlerArg> HandlerArgFromJson(const json& v) {
+    if (v.is_null()) return HandlerArg();
+    if (v.is_boolean()) return v.get<bool>();
+    if (IsInt(v)) return v.get<int>();
+    if (IsFloat(v)) return v.get<float>();
+    if (v.is_string()) return v.get<std::string>();
+    return std::nullopt;
+}
+
 namespace {
 bool ReadFloats(const json& v, float* out, std::size_t least, std::size_t most) {
     if (!v.is_array() || v.size() < least || v.size() > most) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
+        if (!IsFloat(v[i])) return false;
         out[i] = v[i].get<float>();
     }
     return true;
@@ -211,27 +238,27 @@ struct Binding {
     bool hasArgument = false;
 };
 
-HandlerArg ArgFromJson(const json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
-    if (v.is_string()) return v.get<std::string>();
-    return std::monostate{};
-}
-
 // Resolves the bindings of `v` once the layout is built and hands each to `add`.
 bool ResolveBindings(const json& v, LayoutContext& ctx, std::function<void(Binding)> add) {
     if (!v.is_array()) return false;
     for (const json& b : v) {
-        if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string() ||
-            !b.contains("target") || !b["target"].is_string()) {
-            ctx.Error("a binding needs \"target\", \"component\" and \"handler\"");
+        auto text = [&b](const char* key) {
+            return b.is_object() && b.contains(key) && b[key].is_string();
+        };
+        if (!text("target") || !text("component") || !text("handler")) {
+            ctx.Error("a binding needs \"target\", \"component\" and \"handler\" texts");
             continue;
         }
         std::string target = b["target"].get<std::string>();
-        std::string type = b.value("component", std::string());
+        std::string type = b["component"].get<std::string>();
         std::string handler = b["handler"].get<std::string>();
-        json argument = b.contains("argument") ? b["argument"] : json();
+        const bool hasArgument = b.contains("argument") && !b["argument"].is_null();
+        std::optional<HandlerArg> argument =
+            hasArgument ? HandlerArgFromJson(b["argument"]) : HandlerArg();
+        if (!argument) {
+            ctx.Error("a binding's \"argument\" must be a boolean, a number or a text");
+            continue;
+        }
         std::string objectPath = ctx.objectPath, key = ctx.key;
         ctx.Defer([=, &ctx] {
             ctx.objectPath = objectPath;
@@ -245,8 +272,7 @@ bool ResolveBindings(const json& v, LayoutContext& ctx, std::function<void(Bindi
             auto it = kind->handlers.find(handler);
             if (it == kind->handlers.end())
                 return ctx.Error("unknown handler \"" + handler + "\" of \"" + type + "\"");
-            add(Binding{component->ref<Component>(), it->second, ArgFromJson(argument),
-                        !argument.is_null()});
+            add(Binding{component->ref<Component>(), it->second, *argument, hasArgument});
         });
     }
     return true;
@@ -306,20 +332,10 @@ Component* ComponentRegistry::FindOn(const SceneObject& object, const std::strin
 namespace {
 // A layout object made from a template: the template's keys, then the
 // object's own (its children and components added to the template's).
-json MergeTemplate(const json& base, const json& given) {
-    json node = base;
-    for (auto& [key, value] : given.items()) {
-        if (key == "template") continue;
-        if ((key == "children" || key == "components") && node.contains(key) &&
-            node[key].is_array() && value.is_array())
-            for (auto& item : value) node[key].push_back(item);
-        else
-            node[key] = value;
-    }
-    return node;
-}
-
 constexpr int kMaxDepth = 64;
+// More objects than any screen has; a layout past it (templates that use
+// each other many times over) is cut off rather than built for ever.
+constexpr int kMaxObjects = 10000;
 
 const char* const kObjectKeys[] = {"name",     "active",   "layer",    "position",
                                    "scale",    "rotation", "rect",     "components",
@@ -332,6 +348,49 @@ bool Known(const std::string& key, const char* const (&keys)[N]) {
         if (key == k) return true;
     return false;
 }
+
+const json* Member(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// An object node's keys: its own over those of the template it is made
+// from, read in place (a node is never copied: its subtree may be deep).
+class ObjectKeys {
+  public:
+    ObjectKeys(const json& own, const json* base) : own_(own), base_(base) {}
+
+    // The winning value of `key`, or null when neither has it.
+    const json* Get(const char* key) const {
+        if (const json* mine = Own(key)) return mine;
+        return base_ ? Member(*base_, key) : nullptr;
+    }
+    // The lists of "children" or "components": the template's, then the
+    // object's own when both are lists; otherwise the winning value.
+    std::vector<const json*> Lists(const char* key) const {
+        const json* mine = Own(key);
+        const json* theirs = base_ ? Member(*base_, key) : nullptr;
+        if (mine && theirs && mine->is_array() && theirs->is_array()) return {theirs, mine};
+        if (const json* winner = mine ? mine : theirs) return {winner};
+        return {};
+    }
+    // Calls `visit` with every key either of them has.
+    template <class F>
+    void ForEachKey(F visit) const {
+        if (base_)
+            for (auto& item : base_->items())
+                if (!Own(item.key().c_str())) visit(item.key());
+        for (auto& item : own_.items())
+            if (item.key() != "template" || !base_) visit(item.key());
+    }
+
+  private:
+    const json* Own(const char* key) const {
+        return base_ && std::string_view(key) == "template" ? nullptr : Member(own_, key);
+    }
+    const json& own_;
+    const json* base_;
+};
 }  // namespace
 
 std::vector<SceneObject*> LayoutLoader::BuildScene(const Template& scene) {
@@ -357,6 +416,8 @@ SceneObject* LayoutLoader::Instantiate(const Template& object, SceneObject* pare
     LayoutContext ctx(object.path, log_, resources_, tree_);
     ctx.registry = &registry_;
     tree_.BeginBuild();
+    // The template is being built from here on: a copy of itself inside it is a cycle.
+    ctx.templatesBuilding.push_back(&object);
     if (SceneObject* o = BuildObject(object.document, parent, ctx, 0)) ctx.roots.push_back(o);
     Finish(ctx);
     return ctx.roots.empty() ? nullptr : ctx.roots.front();
@@ -380,47 +441,66 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
         ctx.Error("an object must be a JSON object");
         return nullptr;
     }
+    if (ctx.objectCount >= kMaxObjects) {
+        if (ctx.objectCount++ == kMaxObjects)
+            ctx.Error("more than " + std::to_string(kMaxObjects) +
+                      " objects; the rest is left out");
+        return nullptr;
+    }
     // An object made from a template: the template's keys, then this node's.
-    json node = given;
     SceneObject* const outerCopy = ctx.templateCopy;
     const std::string outerName = ctx.templateName;
     std::shared_ptr<const Template> base;
-    if (given.contains("template")) {
+    if (const json* name = Member(given, "template")) {
         ctx.key = "template";
-        base = given["template"].is_string()
-                   ? resources_.LoadTemplate(given["template"].get<std::string>())
-                   : nullptr;
+        base = name->is_string() ? resources_.LoadTemplate(name->get<std::string>()) : nullptr;
         if (!base || !base->document.is_object()) {
             ctx.Error("template not found");
             base = nullptr;
-        } else {
-            node = MergeTemplate(base->document, given);
+        } else if (std::find(ctx.templatesBuilding.begin(), ctx.templatesBuilding.end(),
+                             base.get()) != ctx.templatesBuilding.end()) {
+            ctx.Error("template \"" + name->get<std::string>() +
+                      "\" is used inside itself; that copy is left out");
+            return nullptr;
         }
     }
+    const ObjectKeys node(given, base ? &base->document : nullptr);
 
     std::string name = "Object";
-    if (!node.contains("name") || !node["name"].is_string())
+    const json* nameValue = node.Get("name");
+    if (!nameValue || !nameValue->is_string())
         ctx.Error("an object needs a \"name\"");
     else
-        name = node["name"].get<std::string>();
+        name = nameValue->get<std::string>();
     SceneObject* object = tree_.CreateObject(name, parent);
+    ++ctx.objectCount;
     ctx.objectPath = object->path();
     if (base) {
         ctx.templateCopy = object;
-        ctx.templateName = base->document.value("name", std::string());
+        ctx.templateName.clear();
+        if (const json* baseName = Member(base->document, "name")) {
+            if (baseName->is_string()) {
+                ctx.templateName = baseName->get<std::string>();
+            } else {
+                ctx.key = "template";
+                ctx.Error("the template's \"name\" is no text");
+            }
+        }
+        ctx.templatesBuilding.push_back(base.get());
     }
 
     auto read = [&](const char* key, auto& out) {
-        if (!node.contains(key)) return;
+        const json* value = node.Get(key);
+        if (!value) return;
         ctx.key = key;
-        if (!ReadValue(node[key], out, ctx)) ctx.Error("value of the wrong kind");
+        if (!ReadValue(*value, out, ctx)) ctx.Error("value of the wrong kind");
     };
-    for (auto& [key, value] : node.items()) {
+    node.ForEachKey([&](const std::string& key) {
         if (!Known(key, kObjectKeys)) {
             ctx.key = key;
             ctx.Error("unknown key");
         }
-    }
+    });
     bool active = true;
     read("active", active);
     object->SetActive(active);
@@ -428,21 +508,21 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
     read("position", object->localPosition);
     read("scale", object->localScale);
     read("rotation", object->localEulerAngles);
-    if (node.contains("rect")) {
-        const json& r = node["rect"];
+    if (const json* r = node.Get("rect")) {
         ctx.key = "rect";
-        if (!r.is_object()) {
+        if (!r->is_object()) {
             ctx.Error("value of the wrong kind");
         } else {
             object->hasRect = true;
-            for (auto& [key, value] : r.items()) {
+            for (auto& [key, value] : r->items()) {
                 ctx.key = "rect." + key;
                 if (!Known(key, kRectKeys)) ctx.Error("unknown key");
             }
             auto readRect = [&](const char* key, Vector2& out) {
-                if (!r.contains(key)) return;
+                const json* value = Member(*r, key);
+                if (!value) return;
                 ctx.key = std::string("rect.") + key;
-                if (!ReadValue(r[key], out, ctx)) ctx.Error("value of the wrong kind");
+                if (!ReadValue(*value, out, ctx)) ctx.Error("value of the wrong kind");
             };
             readRect("anchorMin", object->rect.anchorMin);
             readRect("anchorMax", object->rect.anchorMax);
@@ -450,28 +530,30 @@ SceneObject* LayoutLoader::BuildObject(const json& given, SceneObject* parent, L
             readRect("size", object->rect.sizeDelta);
         }
     }
-    if (node.contains("components")) {
+    for (const json* list : node.Lists("components")) {
         ctx.key = "components";
-        if (!node["components"].is_array())
+        if (!list->is_array())
             ctx.Error("value of the wrong kind");
         else
-            for (const json& c : node["components"]) {
+            for (const json& c : *list) {
                 ctx.objectPath = object->path();
                 ReadComponent(c, *object, ctx);
             }
     }
-    OrientationLayout::Read(node, *object, ctx);
-    if (node.contains("children")) {
+    OrientationLayout::Read(node.Get("portrait"), node.Get("landscape"), *object, ctx);
+    for (const json* list : node.Lists("children")) {
         ctx.key = "children";
-        if (!node["children"].is_array())
+        if (!list->is_array())
             ctx.Error("value of the wrong kind");
         else
-            for (const json& child : node["children"]) {
+            for (const json& child : *list) {
                 BuildObject(child, object, ctx, depth + 1);
                 ctx.objectPath = object->path();
+                ctx.key = "children";
             }
     }
     ctx.key.clear();
+    if (base) ctx.templatesBuilding.pop_back();
     ctx.templateCopy = outerCopy;
     ctx.templateName = outerName;
     return object;
@@ -509,7 +591,13 @@ void LayoutLoader::ReadComponent(const json& node, SceneObject& object, LayoutCo
             ctx.Error("unknown field");
             continue;
         }
-        if (!field->second(*component, value, ctx)) ctx.Error("value of the wrong kind");
+        // A reader that takes a value for another kind than it is is one
+        // wrong value, not the end of the app.
+        try {
+            if (!field->second(*component, value, ctx)) ctx.Error("value of the wrong kind");
+        } catch (const json::exception& e) {
+            ctx.Error(std::string("value of the wrong kind (") + e.what() + ")");
+        }
     }
 }
 
@@ -565,24 +653,28 @@ void AssetNeeds::Scene(const Template& scene) {
 }
 
 void AssetNeeds::Walk(const json& given, int depth, bool shown) {
-    if (!given.is_object() || depth > kMaxDepth) return;
-    json merged;
-    const json* node = &given;
-    if (given.contains("template") && given["template"].is_string()) {
-        const std::string path = given["template"].get<std::string>();
+    if (!given.is_object() || depth > kMaxDepth || walked_ >= kMaxObjects) return;
+    ++walked_;
+    Asset<Template> base;
+    if (const json* name = Member(given, "template"); name && name->is_string()) {
+        const std::string path = name->get<std::string>();
         Add(AssetKind::Template, path);
-        Asset<Template> base = resources_.LoadTemplate(path);
-        if (base && base->document.is_object()) {
-            merged = MergeTemplate(base->document, given);
-            node = &merged;
-        }
+        base = resources_.LoadTemplate(path);
+        if (base && !base->document.is_object()) base = nullptr;
+        if (base && std::find(walking_.begin(), walking_.end(), base.get()) != walking_.end())
+            return;
     }
-    const auto active = node->find("active");
-    shown = shown && !(active != node->end() && active->is_boolean() && !active->get<bool>());
-    if (node->contains("components") && (*node)["components"].is_array())
-        for (const json& component : (*node)["components"]) Fields(component, shown);
-    if (node->contains("children") && (*node)["children"].is_array())
-        for (const json& child : (*node)["children"]) Walk(child, depth + 1, shown);
+    const ObjectKeys node(given, base ? &base->document : nullptr);
+    if (base) walking_.push_back(base.get());
+    const json* active = node.Get("active");
+    shown = shown && !(active && active->is_boolean() && !active->get<bool>());
+    for (const json* list : node.Lists("components"))
+        if (list->is_array())
+            for (const json& component : *list) Fields(component, shown);
+    for (const json* list : node.Lists("children"))
+        if (list->is_array())
+            for (const json& child : *list) Walk(child, depth + 1, shown);
+    if (base) walking_.pop_back();
 }
 
 void AssetNeeds::Fields(const json& component, bool shown) {

@@ -75,17 +75,23 @@
 // value (a slider's number) is passed when the handler takes one.
 //
 // Errors never stop a load: an unknown component, field or handler, or a
-// value of the wrong kind, is a developer-log error naming the file, the
-// object path and the key, and the rest is built.
+// value of the wrong kind (a number beyond an int or a float included), is a
+// developer-log error naming the file, the object path and the key, and the
+// rest is built. Objects nest at most 64 deep, a layout makes at most 10000
+// objects, and a template used inside itself (directly or through others) is
+// left out there.
 //
 // Before a scene is built its needs can be gathered (AssetNeeds): every
 // asset path its layout names, templates included, and what each component
 // kind declares it will load when it starts (a Prefetch in its Describe).
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -141,6 +147,10 @@ class LayoutContext {
     // of the template's root, so that several copies each find their own parts.
     SceneObject* templateCopy = nullptr;
     std::string templateName;
+    // The templates being built around the current object, outermost first.
+    std::vector<const Template*> templatesBuilding;
+    // How many objects this layout has made so far.
+    int objectCount = 0;
 
   private:
     std::string Where() const;
@@ -150,6 +160,14 @@ class LayoutContext {
     SceneTree& tree_;
     std::vector<std::function<void()>> deferred_;
 };
+
+// Whether a layout number fits an int, or a float: a larger one is a value
+// of the wrong kind, as it has nothing to become.
+bool IsInt(const json& v);
+bool IsFloat(const json& v);
+// A handler's argument as a layout writes it (a boolean, a number or a
+// text; null for none); nothing for any other value.
+std::optional<HandlerArg> HandlerArgFromJson(const json& v);
 
 // Field readers: each returns false (and the caller logs) for a value of the wrong kind.
 bool ReadValue(const json& v, bool& out, LayoutContext& ctx);
@@ -204,6 +222,15 @@ A ConvertArg(const HandlerArg& arg) {
                     return std::to_string(value);
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return A{};
+            } else if constexpr (std::is_integral_v<A> && !std::is_same_v<A, bool> &&
+                                 std::is_floating_point_v<V>) {
+                // A float beyond the whole numbers' range has no value to become.
+                constexpr V low = V(std::numeric_limits<A>::min());
+                constexpr V high = V(std::numeric_limits<A>::max());
+                if (std::isnan(value)) return A{};
+                return value <= low    ? std::numeric_limits<A>::min()
+                       : value >= high ? std::numeric_limits<A>::max()
+                                       : static_cast<A>(value);
             } else {
                 return static_cast<A>(value);
             }
@@ -377,6 +404,10 @@ class AssetNeeds {
     const ComponentRegistry& registry_;
     std::vector<Item> items_;
     std::map<std::pair<AssetKind, std::string>, std::size_t> index_;
+    // As the loader: templates being walked (one used inside itself is left
+    // out there) and a cap on the objects walked.
+    std::vector<const Template*> walking_;
+    int walked_ = 0;
 };
 
 // Builds objects from layout documents.

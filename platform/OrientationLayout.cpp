@@ -94,13 +94,12 @@ void ReadBlock(const json& block, const std::string& name, SceneObject& object, 
 
 }  // namespace
 
-void OrientationLayout::Read(const json& node, SceneObject& object, LayoutContext& ctx) {
-    if (!node.contains("portrait") && !node.contains("landscape")) return;
+void OrientationLayout::Read(const json* portrait, const json* landscape, SceneObject& object,
+                             LayoutContext& ctx) {
+    if (!portrait && !landscape) return;
     auto* layout = object.AddComponent<OrientationLayout>();
-    if (node.contains("portrait"))
-        ReadBlock(node["portrait"], "portrait", object, layout->portrait_, ctx);
-    if (node.contains("landscape"))
-        ReadBlock(node["landscape"], "landscape", object, layout->landscape_, ctx);
+    if (portrait) ReadBlock(*portrait, "portrait", object, layout->portrait_, ctx);
+    if (landscape) ReadBlock(*landscape, "landscape", object, layout->landscape_, ctx);
     // What a block names returns to the object's own value in the other orientation.
     const ObjectPlace &p = layout->portrait_, &l = layout->landscape_;
     ObjectPlace& own = layout->own_;

@@ -38,7 +38,8 @@ class OrientationLayout : public Component {
     // new OrientationLayout on `object`, follows the screen with it and sets
     // the current orientation's place. `object` has its own keys and
     // components read already.
-    static void Read(const json& node, SceneObject& object, LayoutContext& ctx);
+    static void Read(const json* portrait, const json* landscape, SceneObject& object,
+                     LayoutContext& ctx);
 
     // Sets the place of the portrait (or landscape) block.
     void Apply(bool portrait);

@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -37,6 +38,10 @@ const std::vector<std::string> kModelExtensions = {".gltf", ".glb"};
 // Pictures larger than this on either side are taken as corrupt rather than
 // decoded into gigabytes of pixels.
 constexpr int kMaxPictureSide = 16384;
+// Nor more pixels than this in all (a 4096 x 4096 square, over eight times a
+// full-screen background): the library's buffers for a 16-bit picture of
+// 16384 x 16384 would take 2 GB before its damaged data is even read.
+constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
 
 // Splits a store path on "/" and checks that every component is a plain name:
 // no empty component (which also rules out a leading "/"), no "." or "..".
@@ -128,13 +133,114 @@ float WavSample(const std::uint8_t* p, int bytes, WavEncoding encoding) {
 
 }  // namespace
 
+namespace {
+
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+// Whether a PNG file is whole chunks up to its end chunk: the picture
+// library takes a chunk's length as it is and makes room for it (gigabytes
+// for a damaged length) before it finds the file too short.
+bool PngChunksFit(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 8; size - at >= 12;) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > size - at - 12) return false;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
+bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+// Whether the Huffman tables of a JPEG file are ones the picture library
+// can use safely: it takes a table's counts as they are and writes past its
+// room for 256 codes otherwise, and a scan that uses a table no segment
+// defined has it read from memory never written. The segments are walked as
+// the library finds them: a marker is 0xFF (repeated or not) and a byte,
+// bytes before it are passed over, and a scan's coded data runs to the next
+// marker that is not a restart.
+bool JpegTablesSound(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t size = bytes.size();
+    auto byte = [&](std::size_t i) { return i < size ? bytes[i] : std::uint8_t(0); };
+    unsigned defined[2] = {0, 0};  // the DC and the AC tables defined so far, one bit each
+    bool progressive = false;
+    std::size_t at = 2;  // after the start of image
+    while (at < size) {
+        if (bytes[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        while (at < size && bytes[at] == 0xFF) ++at;
+        if (at >= size) break;
+        const std::uint8_t marker = bytes[at++];
+        if (marker == 0xD9) break;  // end of image
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
+            (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        const std::size_t length = std::size_t(byte(at)) << 8 | byte(at + 1);
+        if (length < 2) return true;  // the library stops here
+        const std::size_t end = std::min(size, at + length);
+        if (marker == 0xC2) progressive = true;
+        if (marker == 0xC4) {
+            // As the library does, a table that starts inside the segment is
+            // read whole, even past its end.
+            for (std::size_t table = at + 2; table < end;) {
+                const unsigned kind = byte(table) >> 4, id = byte(table) & 15;
+                if (kind > 1 || id > 3) return false;
+                std::size_t codes = 0;
+                for (std::size_t i = table + 1; i <= table + 16; ++i) codes += byte(i);
+                if (codes > 256) return false;
+                defined[kind] |= 1u << id;
+                table += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            // The tables each component of the scan decodes with: a
+            // progressive scan of DC values only on its first pass, one of
+            // AC values always, any other scan both.
+            const std::size_t components = byte(at + 2);
+            if (length != 6 + 2 * components) return false;
+            const std::size_t spectrum = at + 3 + 2 * components;
+            const bool dc = !progressive || (byte(spectrum) == 0 && byte(spectrum + 2) >> 4 == 0);
+            const bool ac = !progressive || byte(spectrum) > 0;
+            for (std::size_t i = 0; i < components; ++i) {
+                const std::uint8_t tables = byte(at + 4 + 2 * i);
+                if ((dc && !(defined[0] >> (tables >> 4) & 1)) ||
+                    (ac && !(defined[1] >> (tables & 15) & 1)))
+                    return false;
+            }
+        }
+        at = end;
+        if (marker == 0xDA) {  // the coded data of a scan
+            while (at + 1 < size &&
+                   !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xFF &&
+                     !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+                ++at;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
+    // Only the two formats of the content reach the library: a PNG of whole
+    // chunks, a JPEG with tables it can use.
+    if (!(IsPng(bytes) && PngChunksFit(bytes)) && !(IsJpeg(bytes) && JpegTablesSound(bytes)))
+        return std::nullopt;
     const int length = int(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
         return std::nullopt;
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        std::int64_t(width) * height > kMaxPicturePixels)
         return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) return std::nullopt;
@@ -204,41 +310,480 @@ std::optional<SoundClip> DecodeWav(const std::vector<std::uint8_t>& bytes) {
     return clip;
 }
 
+namespace {
+
+// ---- Ogg Vorbis headers ----------------------------------------------------
+//
+// The Vorbis library trusts the lengths and counts in a file's headers: a
+// comment length that reads as a negative number moves its allocation
+// offset backwards, and a damaged codebook can ask for gigabytes or take
+// seconds to be turned down. So the three header packets are read here
+// first, by the rules of the format, and the file goes to the library only
+// when every length lies inside its packet and everything the library will
+// build from the headers fits in a bounded amount of memory, which is then
+// the arena it decodes in.
+
+// A packet: the bytes of its segments, joined across pages.
+using Packet = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kOggContinued = 1, kOggFirst = 2, kOggLast = 4;
+
+// Headers of real files need about 200 KB; this leaves room for any encoder
+// while a damaged file is turned down at once.
+constexpr std::uint64_t kMaxVorbisArena = 4 << 20;
+// A decoded clip longer than this (about 12 minutes of 48 kHz stereo) is no
+// sound of this app but a damaged file whose tiny packets each claim a block.
+constexpr std::size_t kMaxSoundSamples = std::size_t(1) << 26;
+
+// The library's own records, rounded up: a codebook holds a 2 KB lookup
+// table, a floor 1.6 KB; the decoder state is counted twice as the library
+// checks for it before it copies itself into the arena.
+constexpr std::uint64_t kCodebookRecord = 2304, kFloorRecord = 1792, kResidueRecord = 64,
+                        kMappingRecord = 64, kDecoderRecord = 4096;
+
+// The Vorbis bit packing: least significant bit first. Reading past the end
+// of the packet fails (and gives 0) instead of going on with zeros.
+class PacketBits {
+  public:
+    explicit PacketBits(const Packet& packet, std::size_t fromByte)
+        : packet_(packet), bit_(std::uint64_t(fromByte) * 8) {}
+
+    std::uint32_t Read(int count) {
+        if (!ok_ || left() < std::uint64_t(count)) {
+            ok_ = false;
+            return 0;
+        }
+        std::uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++bit_)
+            value |= std::uint32_t(packet_[bit_ / 8] >> (bit_ % 8) & 1) << i;
+        return value;
+    }
+    // Moves over `count` bits at once.
+    bool Skip(std::uint64_t count) {
+        if (!ok_ || left() < count) return ok_ = false;
+        bit_ += count;
+        return true;
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::uint64_t left() const { return std::uint64_t(packet_.size()) * 8 - bit_; }
+    const Packet& packet_;
+    std::uint64_t bit_;
+    bool ok_ = true;
+};
+
+// The number of bits needed to write `n`.
+int BitWidth(std::uint32_t n) {
+    int bits = 0;
+    for (; n; n >>= 1) ++bits;
+    return bits;
+}
+
+// How many values a lookup of type 1 has, counted as the library counts
+// them (in float, so that both read the same bits); nothing where it finds
+// no count, or where its count would leave the int range, which no real
+// codebook comes near.
+std::optional<std::uint32_t> Lookup1Values(int entries, int dimensions) {
+    constexpr double kBeyondInt = 2147483648.0;
+    const float exponent = float(std::log(double(float(entries)))) / float(dimensions);
+    const double root = std::floor(std::exp(double(exponent)));
+    if (!(root >= 0 && root < kBeyondInt)) return std::nullopt;
+    int r = int(root);
+    const double next = std::pow(double(float(r) + 1.0f), dimensions);
+    if (next >= kBeyondInt) return std::nullopt;
+    if (int(std::floor(next)) <= entries) ++r;
+    const double above = std::pow(double(float(r) + 1.0f), dimensions);
+    const double at = std::pow(double(float(r)), dimensions);
+    if (above <= entries || at >= kBeyondInt || int(std::floor(at)) > entries) return std::nullopt;
+    return std::uint32_t(r);
+}
+
+// The first three packets of an Ogg stream, gathered the way the library
+// reads them: the identification packet alone on the first page, the
+// comment packet from the start of the second page, the setup packet right
+// after it; a packet runs on across pages marked as continued.
+std::optional<std::array<Packet, 3>> VorbisHeaderPackets(const std::vector<std::uint8_t>& bytes) {
+    std::size_t next = 0;  // where the next page starts
+    std::size_t segmentsAt = 0, segmentCount = 0, segment = 0, dataAt = 0;
+    // Opens the page at `next`; its continued flag must be as asked.
+    auto openPage = [&](bool continued) {
+        const std::size_t size = bytes.size();
+        if (size - next < 27 || std::memcmp(&bytes[next], "OggS", 4) != 0 || bytes[next + 4] != 0)
+            return false;
+        const std::uint8_t flags = bytes[next + 5];
+        if (bool(flags & kOggContinued) != continued || (next > 0 && (flags & kOggFirst)))
+            return false;
+        segmentCount = bytes[next + 26];
+        segmentsAt = next + 27;
+        if (segmentCount == 0 || size - segmentsAt < segmentCount) return false;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segmentCount; ++i) body += bytes[segmentsAt + i];
+        dataAt = segmentsAt + segmentCount;
+        if (size - dataAt < body) return false;
+        next = dataAt + body;
+        segment = 0;
+        return true;
+    };
+
+    std::array<Packet, 3> packets;
+    if (!openPage(false)) return std::nullopt;
+    const std::uint8_t firstFlags = bytes[5];
+    if (!(firstFlags & kOggFirst) || (firstFlags & kOggLast) || segmentCount != 1 ||
+        bytes[segmentsAt] != 30)
+        return std::nullopt;
+    packets[0].assign(bytes.begin() + std::ptrdiff_t(dataAt),
+                      bytes.begin() + std::ptrdiff_t(dataAt + 30));
+    segment = 1;
+    for (std::size_t p = 1; p < 3; ++p) {
+        // A packet begins on a fresh page when the last one is used up.
+        if (segment == segmentCount && !openPage(false)) return std::nullopt;
+        while (true) {
+            const std::size_t length = bytes[segmentsAt + segment++];
+            packets[p].insert(packets[p].end(), bytes.begin() + std::ptrdiff_t(dataAt),
+                              bytes.begin() + std::ptrdiff_t(dataAt + length));
+            dataAt += length;
+            if (length < 255) break;
+            if (segment == segmentCount && !openPage(true)) return std::nullopt;
+        }
+    }
+    return packets;
+}
+
+bool IsVorbisHeader(const Packet& packet, std::uint8_t type) {
+    return packet.size() >= 7 && packet[0] == type && std::memcmp(&packet[1], "vorbis", 6) == 0;
+}
+
+// What the library will hold for the stream: its allocations from the
+// headers, each rounded up to 8 bytes as it rounds them, and its scratch
+// space for decoding. Nothing when a header breaks the format or would
+// need more than kMaxVorbisArena.
+class VorbisMemory {
+  public:
+    std::optional<std::size_t> Of(const std::array<Packet, 3>& packets) {
+        if (!Identification(packets[0]) || !Comments(packets[1]) || !Setup(packets[2]))
+            return std::nullopt;
+        for (int i = 0; i < channels_; ++i)
+            Take(4 * blocksize_[1]), Take(2 * blocksize_[1]), Take(2 * longestFloor_);
+        for (std::uint64_t n : blocksize_)
+            Take(2 * n), Take(2 * n), Take(n), Take(2 * n), Take(n / 4);
+        // Decoding scratch: an inverse transform's half block, or a channel's
+        // partition classes, whichever is larger, with room to spare.
+        const std::uint64_t scratch = std::max<std::uint64_t>(
+            2 * blocksize_[1], std::uint64_t(channels_) * (8 + 4 * blocksize_[1]));
+        const std::uint64_t total = setup_ + maxTemporary_ + 2 * kDecoderRecord + 2 * scratch;
+        if (total > kMaxVorbisArena) return std::nullopt;
+        return std::size_t(total);
+    }
+
+    int channels() const { return channels_; }
+    int sampleRate() const { return sampleRate_; }
+
+  private:
+    void Take(std::uint64_t bytes) { setup_ += (bytes + 7) & ~std::uint64_t(7); }
+    void Temporary(std::uint64_t bytes) { maxTemporary_ = std::max(maxTemporary_, bytes); }
+    bool WithinLimit() const { return setup_ + maxTemporary_ <= kMaxVorbisArena; }
+
+    bool Identification(const Packet& p) {
+        if (p.size() != 30 || !IsVorbisHeader(p, 1) || U32(&p[7]) != 0) return false;
+        channels_ = p[11];
+        const std::uint32_t rate = U32(&p[12]);
+        const int small = p[28] & 15, large = p[28] >> 4;
+        if (channels_ < 1 || channels_ > 2 || rate < 8000 || rate > 192000 || small < 6 ||
+            large > 13 || small > large || !(p[29] & 1))
+            return false;
+        sampleRate_ = int(rate);
+        blocksize_[0] = std::uint64_t(1) << small;
+        blocksize_[1] = std::uint64_t(1) << large;
+        return true;
+    }
+
+    // The vendor text and the comments: every length inside the packet.
+    bool Comments(const Packet& p) {
+        if (!IsVorbisHeader(p, 3)) return false;
+        std::size_t at = 7;
+        auto text = [&] {
+            if (p.size() - at < 4) return false;
+            const std::uint32_t length = U32(&p[at]);
+            at += 4;
+            if (length > p.size() - at) return false;
+            at += length;
+            Take(std::uint64_t(length) + 1);
+            return true;
+        };
+        if (!text() || p.size() - at < 4) return false;
+        const std::uint32_t count = U32(&p[at]);
+        at += 4;
+        if (count > (p.size() - at) / 4) return false;
+        if (count > 0) Take(8 * std::uint64_t(count));
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (!text()) return false;
+        return at < p.size() && (p[at] & 1);
+    }
+
+    bool Setup(const Packet& p) {
+        if (!IsVorbisHeader(p, 5)) return false;
+        PacketBits bits(p, 7);
+        const std::uint32_t codebooks = bits.Read(8) + 1;
+        Take(codebooks * kCodebookRecord);
+        for (std::uint32_t i = 0; i < codebooks; ++i)
+            if (!Codebook(bits)) return false;
+        const std::uint32_t transforms = bits.Read(6) + 1;
+        for (std::uint32_t i = 0; i < transforms; ++i)
+            if (bits.Read(16) != 0) return false;
+        return Floors(bits) && Residues(bits) && Mappings(bits) && Modes(bits) &&
+               bits.Read(1) == 1 && bits.ok();
+    }
+
+    bool Codebook(PacketBits& bits) {
+        if (bits.Read(24) != 0x564342) return false;
+        const std::uint32_t dimensions = bits.Read(16), entries = bits.Read(24);
+        const bool ordered = bits.Read(1);
+        bool sparse = !ordered && bits.Read(1);
+        if (!bits.ok() || (dimensions == 0 && entries != 0)) return false;
+        // Codes of 31 or 32 bits are refused: the library cannot hold the
+        // latter and shifts a signed 1 past its range for the former; no
+        // real codebook has them.
+        constexpr std::uint32_t kLongestCode = 30;
+        std::uint64_t used = 0;  // entries with a code
+        if (ordered) {
+            std::uint32_t entry = 0, length = bits.Read(5) + 1;
+            for (; entry < entries && bits.ok(); ++length) {
+                const std::uint32_t run = bits.Read(BitWidth(entries - entry));
+                if (length >= 32 || run > entries - entry || (run > 0 && length > kLongestCode))
+                    return false;
+                entry += run;
+            }
+            used = entries;
+        } else {
+            for (std::uint32_t j = 0; j < entries && bits.ok(); ++j) {
+                if (sparse && !bits.Read(1)) continue;
+                if (bits.Read(5) + 1 > kLongestCode) return false;
+                ++used;
+            }
+        }
+        if (!bits.ok()) return false;
+        // The library keeps a mostly filled sparse book as a full one.
+        std::uint64_t temporary = sparse ? entries : 0;
+        if (sparse && used >= entries >> 2) sparse = false;
+        const std::uint64_t sorted = sparse ? used : entries;
+        if (sparse) {
+            Take(sorted);
+            temporary += 8 * sorted;
+        } else {
+            Take(entries);
+            Take(4 * std::uint64_t(entries));
+        }
+        if (sorted) Take(4 * (sorted + 1)), Take(4 * (sorted + 1));
+        if (!WithinLimit()) return false;
+
+        const std::uint32_t lookup = bits.Read(4);
+        if (lookup > 2) return false;
+        if (lookup > 0) {
+            bits.Skip(64);
+            const std::uint32_t valueBits = bits.Read(4) + 1;
+            bits.Read(1);
+            std::uint64_t values = std::uint64_t(entries) * dimensions;
+            if (lookup == 1) {
+                const std::optional<std::uint32_t> count =
+                    Lookup1Values(int(entries), int(dimensions));
+                if (!count) return false;
+                values = *count;
+            }
+            // Checked before the product below can grow past any limit.
+            if (values == 0 || values > kMaxVorbisArena || !bits.Skip(values * valueBits))
+                return false;
+            temporary += 2 * values;
+            Take(4 * (lookup == 1 ? sorted * dimensions : values));
+        }
+        Temporary(temporary);
+        entries_.push_back(entries);
+        dimensions_.push_back(dimensions);
+        return bits.ok() && WithinLimit();
+    }
+
+    bool Floors(PacketBits& bits) {
+        const std::uint32_t count = bits.Read(6) + 1;
+        floors_ = count;
+        Take(count * kFloorRecord);
+        const std::uint32_t books = std::uint32_t(entries_.size());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (bits.Read(16) != 1) return false;  // floor 0 is not supported by the library
+            const std::uint32_t partitions = bits.Read(5);
+            std::uint32_t classOf[32] = {}, classDimensions[16] = {};
+            int classes = 0;
+            for (std::uint32_t j = 0; j < partitions; ++j) {
+                classOf[j] = bits.Read(4);
+                classes = std::max(classes, int(classOf[j]) + 1);
+            }
+            for (int j = 0; j < classes; ++j) {
+                classDimensions[j] = bits.Read(3) + 1;
+                const std::uint32_t subclasses = bits.Read(2);
+                if (subclasses && bits.Read(8) >= books) return false;
+                for (std::uint32_t k = 0; k < 1u << subclasses; ++k)
+                    if (bits.Read(8) > books) return false;  // 0 is "no book"
+            }
+            bits.Read(2);
+            const int rangeBits = int(bits.Read(4));
+            std::uint64_t values = 2;
+            for (std::uint32_t j = 0; j < partitions; ++j) {
+                values += classDimensions[classOf[j]];
+                bits.Skip(std::uint64_t(rangeBits) * classDimensions[classOf[j]]);
+            }
+            longestFloor_ = std::max(longestFloor_, values);
+            if (!bits.ok()) return false;
+        }
+        return true;
+    }
+
+    bool Residues(PacketBits& bits) {
+        const std::uint32_t count = bits.Read(6) + 1;
+        residues_ = count;
+        Take(count * kResidueRecord);
+        const std::uint32_t books = std::uint32_t(entries_.size());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (bits.Read(16) > 2) return false;
+            const std::uint32_t begin = bits.Read(24), end = bits.Read(24);
+            bits.Read(24);
+            const std::uint32_t classifications = bits.Read(6) + 1, book = bits.Read(8);
+            if (end < begin || book >= books) return false;
+            std::uint32_t cascade[64];
+            for (std::uint32_t j = 0; j < classifications; ++j) {
+                cascade[j] = bits.Read(3);
+                if (bits.Read(1)) cascade[j] |= bits.Read(5) << 3;
+            }
+            Take(16 * std::uint64_t(classifications));
+            for (std::uint32_t j = 0; j < classifications; ++j)
+                for (int k = 0; k < 8; ++k)
+                    if ((cascade[j] >> k & 1) && bits.Read(8) >= books) return false;
+            // One class list per entry of the classifying book.
+            const std::uint64_t classEntries = entries_[book];
+            Take(8 * classEntries);
+            setup_ += classEntries * ((std::uint64_t(dimensions_[book]) + 7) & ~std::uint64_t(7));
+            if (!bits.ok() || !WithinLimit()) return false;
+        }
+        return true;
+    }
+
+    bool Mappings(PacketBits& bits) {
+        const std::uint32_t count = bits.Read(6) + 1;
+        mappings_ = count;
+        Take(count * kMappingRecord);
+        const std::uint32_t channels = std::uint32_t(channels_);
+        const int channelBits = BitWidth(channels - 1);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (bits.Read(16) != 0) return false;
+            Take(3 * std::uint64_t(channels));
+            const std::uint32_t submaps = bits.Read(1) ? bits.Read(4) + 1 : 1;
+            if (bits.Read(1)) {
+                const std::uint32_t steps = bits.Read(8) + 1;
+                if (steps > channels) return false;
+                for (std::uint32_t k = 0; k < steps; ++k) {
+                    const std::uint32_t magnitude = bits.Read(channelBits),
+                                        angle = bits.Read(channelBits);
+                    if (magnitude >= channels || angle >= channels || magnitude == angle)
+                        return false;
+                }
+            }
+            if (bits.Read(2) != 0) return false;
+            if (submaps > 1)
+                for (std::uint32_t j = 0; j < channels; ++j)
+                    if (bits.Read(4) >= submaps) return false;
+            for (std::uint32_t j = 0; j < submaps; ++j) {
+                bits.Read(8);
+                if (bits.Read(8) >= floors_ || bits.Read(8) >= residues_) return false;
+            }
+            if (!bits.ok()) return false;
+        }
+        return true;
+    }
+
+    bool Modes(PacketBits& bits) {
+        const std::uint32_t count = bits.Read(6) + 1;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            bits.Read(1);
+            if (bits.Read(16) != 0 || bits.Read(16) != 0 || bits.Read(8) >= mappings_) return false;
+        }
+        return bits.ok();
+    }
+
+    int channels_ = 0;
+    int sampleRate_ = 0;
+    std::uint64_t blocksize_[2] = {0, 0};
+    std::vector<std::uint32_t> entries_, dimensions_;  // of each codebook
+    std::uint32_t floors_ = 0, residues_ = 0, mappings_ = 0;
+    std::uint64_t longestFloor_ = 0;
+    std::uint64_t setup_ = 0;         // the library's lasting allocations
+    std::uint64_t maxTemporary_ = 0;  // the most it holds for a while at once
+};
+
+}  // namespace
+
 std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
+    auto packets = VorbisHeaderPackets(bytes);
+    if (!packets) return std::nullopt;
+    VorbisMemory memory;
+    const std::optional<std::size_t> arenaSize = memory.Of(*packets);
+    if (!arenaSize) return std::nullopt;
     // The decoder works in an arena of ours rather than on the heap: some of
-    // its error paths for damaged files lose what they allocated. The arena
-    // grows until the file's setup fits.
-    constexpr std::size_t kFirstArena = 256 * 1024, kLastArena = 64 * 1024 * 1024;
-    std::vector<char> arena(kFirstArena);
-    stb_vorbis* vorbis = nullptr;
-    while (true) {
-        stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
-        int error = 0;
-        vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, &alloc);
-        if (vorbis || error != VORBIS_outofmem || arena.size() >= kLastArena) break;
-        arena.resize(arena.size() * 4);
-    }
+    // its error paths for damaged files lose what they allocated.
+    std::unique_ptr<char[]> arena(new char[*arenaSize]);
+    stb_vorbis_alloc alloc{arena.get(), int(*arenaSize)};
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, &alloc);
     if (!vorbis) return std::nullopt;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.channels > 2 || info.sample_rate < 1 ||
-        info.sample_rate > INT_MAX) {
-        stb_vorbis_close(vorbis);
-        return std::nullopt;
-    }
     SoundClip clip;
-    clip.channels = info.channels;
-    clip.sampleRate = int(info.sample_rate);
-    std::vector<float> block(4096 * std::size_t(info.channels));
-    while (true) {
-        int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, block.data(),
+    clip.channels = memory.channels();
+    clip.sampleRate = memory.sampleRate();
+    std::vector<float> block(4096 * std::size_t(clip.channels));
+    bool tooLong = false;
+    while (!tooLong) {
+        int frames = stb_vorbis_get_samples_float_interleaved(vorbis, clip.channels, block.data(),
                                                               int(block.size()));
         if (frames <= 0) break;
-        auto end = block.begin() + std::ptrdiff_t(frames) * info.channels;
-        std::transform(block.begin(), end, std::back_inserter(clip.samples), Clamped);
+        const std::size_t count = std::size_t(frames) * std::size_t(clip.channels);
+        tooLong = clip.samples.size() + count > kMaxSoundSamples;
+        if (!tooLong)
+            std::transform(block.begin(), block.begin() + std::ptrdiff_t(count),
+                           std::back_inserter(clip.samples), Clamped);
     }
     stb_vorbis_close(vorbis);
+    if (tooLong) return std::nullopt;
     return clip;
+}
+
+std::optional<nlohmann::json> DecodeLayout(const std::vector<std::uint8_t>& bytes,
+                                           std::string& what) {
+    // One pass over the text: brackets count outside strings only.
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::uint8_t c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxLayoutNesting) {
+                what = "lists and objects nested more than " + std::to_string(kMaxLayoutNesting) +
+                       " deep";
+                return std::nullopt;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    try {
+        return nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::exception& e) {
+        what = e.what();
+        return std::nullopt;
+    }
 }
 
 // One cache a kind. An entry holds its asset while the scene that last
@@ -471,12 +1016,9 @@ Asset<Template> ResourceStore::TemplateAt(std::string_view path, Log* report) {
     return LoadCached(
         *this, cache_->state, cache_->templates, path, kTemplateExtensions,
         DecodeFile([path](const ByteString& bytes, std::string& what) -> std::optional<Template> {
-            try {
-                return Template{{}, std::string(path), nlohmann::json::parse(bytes)};
-            } catch (const nlohmann::json::exception& e) {
-                what = e.what();
-                return std::nullopt;
-            }
+            auto document = DecodeLayout(bytes, what);
+            if (!document) return std::nullopt;
+            return Template{{}, std::string(path), std::move(*document)};
         }),
         report);
 }
@@ -517,6 +1059,11 @@ Asset<Template> ResourceStore::LoadTemplate(std::string_view path) {
 }
 Asset<Model> ResourceStore::LoadModel(std::string_view path) {
     return ModelAt(path, &log_);
+}
+
+Asset<Picture> ResourceStore::LoadPictureUnkept(std::string_view path) {
+    if (Asset<Picture> picture = PictureAt(path, nullptr)) return picture;
+    return PictureAt(path, &log_);  // reports a failure; nothing to keep
 }
 
 std::shared_ptr<const void> ResourceStore::Preload(AssetKind kind, std::string_view path) {

@@ -93,6 +93,11 @@ class ResourceStore {
     std::vector<Asset<SoundClip>> LoadAllSounds(std::string_view folder);
     std::vector<Asset<Template>> LoadAllTemplates(std::string_view folder);
 
+    // A picture the store does not keep for the scene: it lives only while
+    // someone holds it (a picture shown on demand and let go when hidden).
+    // A failure is logged as by LoadPicture.
+    Asset<Picture> LoadPictureUnkept(std::string_view path);
+
     // For loading threads: decodes one asset of `kind` as a Load would and
     // leaves it where the next Load finds it while the caller holds it,
     // without writing to the log; null when there is none.
@@ -135,5 +140,11 @@ class ResourceStore {
 std::optional<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes);
 std::optional<SoundClip> DecodeWav(const std::vector<std::uint8_t>& bytes);
 std::optional<SoundClip> DecodeOggVorbis(const std::vector<std::uint8_t>& bytes);
+// A layout document (JSON); what is wrong goes to `what`. Lists and objects
+// nested deeper than kMaxLayoutNesting are refused before the text is parsed:
+// copying or writing out such a value would recurse as deep.
+inline constexpr int kMaxLayoutNesting = 256;
+std::optional<nlohmann::json> DecodeLayout(const std::vector<std::uint8_t>& bytes,
+                                           std::string& what);
 
 }  // namespace rt

@@ -83,6 +83,7 @@ void Runtime::RunFrame(double deltaSeconds) {
     screen_->Update();
     input_->BeginFrame();
     events_->Process();
+    settings_->PaceWrites(clock_.unscaledTime(), events_->IsDraggingControl());
     tree_->RunPendingStarts();
     scenes_->ReleaseAssetsOfEarlierScenes();
     tree_->RunUpdates();
@@ -122,6 +123,7 @@ bool Runtime::quitRequested() const {
 
 void Runtime::Shutdown() {
     tree_->VisitComponents([](Component& c) { c.OnApplicationQuit(); });
+    settings_->Flush();
 }
 
 }  // namespace rt

@@ -4,7 +4,8 @@
 // One frame (RunFrame), in this order:
 //   1. clock      the frame time is taken (fixed when headless) and the
 //                 mixer and pending asynchronous loads move on by it
-//   2. input      pointer and key events of this frame are dispatched
+//   2. input      pointer and key events of this frame are dispatched; the
+//                 settings store paces its writes while a control is dragged
 //   3. starts     components that have not started yet get Start
 //   4. updates    every active, enabled component gets Update, in tree order
 //   5. routines   waiting routines whose wait is over are resumed

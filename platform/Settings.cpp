@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,8 +9,10 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <system_error>
 
+#include "platform/FrameClock.h"
 #include "platform/Log.h"
 #include "platform/Trace.h"
 
@@ -21,6 +24,8 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr char kFileName[] = "settings.json";
+// Ten settings take a few hundred bytes; anything far larger is no settings file.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 std::string ErrnoText() {
     return std::generic_category().message(errno);
@@ -37,40 +42,63 @@ fs::path FreeBrokenName(const fs::path& file) {
     }
 }
 
-// Reads the whole of `path` into `text`. False, with errno set, when it
-// cannot be opened or read.
-bool ReadWhole(const fs::path& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// Reads the whole of the settings file `path` into `text`. Only a regular
+// file of at most kMaxFileBytes is read: a link, a pipe (which would block
+// the start for ever) or a device (/dev/zero, endless) is refused without
+// being read. Returns an empty string on success, else what is wrong.
+std::string ReadSettingsFile(const fs::path& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ELOOP ? "is a link, not a file" : "cannot be read (" + ErrnoText() + ")";
+    struct stat info;
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = "cannot be read (" + ErrnoText() + ")";
+    else if (!S_ISREG(info.st_mode))
+        problem = "is not a regular file";
     char buffer[4096];
-    for (;;) {
+    while (problem.empty()) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
+            problem = "cannot be read (" + ErrnoText() + ")";
+        } else if (text.size() + std::size_t(got) > kMaxFileBytes) {
+            problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        } else {
+            text.append(buffer, std::size_t(got));
         }
-        text.append(buffer, std::size_t(got));
     }
     ::close(fd);
-    return true;
+    return problem;
 }
 
-// Writes all of `text` to `path` and forces it to the disk. Returns an empty
-// string on success, else what went wrong.
-std::string WriteDurably(const fs::path& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + path.string() + ": " + ErrnoText();
+// Writes all of `text` to a new file beside `file` and forces it to the
+// disk; `temporary` is then its name. The name is fresh and the file is
+// created exclusively, so nothing already there (a link planted at the
+// name) is ever written through. Returns an empty string on success, else
+// what went wrong, with `temporary` naming what is to be removed, if any.
+std::string WriteTemporary(const fs::path& file, const std::string& text, fs::path& temporary) {
+    int fd = -1;
+    std::random_device random;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = file;
+        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        std::string error = "cannot create " + temporary.string() + ": " + ErrnoText();
+        temporary.clear();
+        return error;
+    }
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            std::string error = "cannot write " + path.string() + ": " + ErrnoText();
+            std::string error = "cannot write " + temporary.string() + ": " + ErrnoText();
             ::close(fd);
             return error;
         }
@@ -78,11 +106,11 @@ std::string WriteDurably(const fs::path& path, const std::string& text) {
         left -= std::size_t(written);
     }
     if (::fsync(fd) != 0) {
-        std::string error = "cannot flush " + path.string() + ": " + ErrnoText();
+        std::string error = "cannot flush " + temporary.string() + ": " + ErrnoText();
         ::close(fd);
         return error;
     }
-    if (::close(fd) != 0) return "cannot close " + path.string() + ": " + ErrnoText();
+    if (::close(fd) != 0) return "cannot close " + temporary.string() + ": " + ErrnoText();
     return "";
 }
 
@@ -120,12 +148,10 @@ void SettingsStore::Load() {
     // through a regular file: nothing has been stored yet.
     if (!fs::exists(fs::symlink_status(file_, ec))) return;
 
-    std::string problem;
     json root;
     std::string text;
-    if (!ReadWhole(file_, text)) {
-        problem = "cannot be read (" + ErrnoText() + ")";
-    } else {
+    std::string problem = ReadSettingsFile(file_, text);
+    if (problem.empty()) {
         root = json::parse(text, nullptr, false);
         if (root.is_discarded())
             problem = "is no valid JSON";
@@ -172,25 +198,48 @@ void SettingsStore::Save() {
                    "; the change is kept until the app ends");
         return;
     }
-    fs::path temporary = file_;
-    temporary += ".tmp";
-    std::string error = WriteDurably(temporary, text);
+    fs::path temporary;
+    std::string error = WriteTemporary(file_, text, temporary);
     if (error.empty()) {
+        // A link at the file's own name is replaced, never followed.
         fs::rename(temporary, file_, ec);
         if (ec) error = "cannot replace " + file_.string() + ": " + ec.message();
     }
     if (!error.empty()) {
-        fs::remove(temporary, ec);
+        if (!temporary.empty()) fs::remove(temporary, ec);
         log_.Error("settings: " + error + "; the change is kept until the app ends");
         return;
     }
     SyncDirectory(directory.empty() ? fs::path(".") : directory);
 }
 
+SettingsStore::~SettingsStore() {
+    Flush();
+}
+
 void SettingsStore::Set(const std::string& key, Value value) {
     if (trace_) trace_->Record("setting", {{"key", key}, {"value", ToJson(value)}});
     entries_[key] = std::move(value);
+    if (paced_ && now_ - lastWrite_ < kPacedWriteInterval - kTimeEpsilon)
+        waiting_ = true;
+    else
+        Write();
+}
+
+void SettingsStore::Write() {
+    waiting_ = false;
+    lastWrite_ = now_;
     Save();
+}
+
+void SettingsStore::PaceWrites(double now, bool controlDragged) {
+    now_ = now;
+    paced_ = controlDragged;
+    if (waiting_ && (!paced_ || now_ - lastWrite_ >= kPacedWriteInterval - kTimeEpsilon)) Write();
+}
+
+void SettingsStore::Flush() {
+    if (waiting_) Write();
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {

@@ -19,7 +19,11 @@ void Trace::Record(std::string kind, nlohmann::json data) {
     if (out_) {
         nlohmann::json line = {{"frame", e.frame}, {"time", e.time}, {"kind", e.kind}};
         for (auto& [key, value] : e.data.items()) line[key] = value;
-        std::fputs(line.dump().c_str(), out_);
+        // Log lines may quote a damaged file's bytes: what is no UTF-8 is
+        // written as U+FFFD rather than failing the write.
+        const std::string text =
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fputs(text.c_str(), out_);
         std::fputc('\n', out_);
         std::fflush(out_);
     }

@@ -9,12 +9,19 @@
 // orientation block gives it its place for the new shape (a panel open full
 // screen then stays full screen).
 
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace rt {
+class Image;
+class PictureRequest;
+}  // namespace rt
 
 namespace rt {
 class SceneObject;
@@ -49,6 +56,11 @@ class Photograph : public rt::Component {
   private:
     // Takes the panel's rectangle now as its windowed layout.
     void RememberWindowedLayout();
+    // Shows the requested photograph once it is decoded (beside the frames
+    // in the window, at once headless).
+    rt::Routine ShowPhotograph(rt::Ref<rt::Image> image,
+                               std::shared_ptr<rt::PictureRequest> request);
+    rt::RoutineHandle loadingPhotograph_;
     // Gives the panel anchors and edge offsets.
     void PlacePanel(rt::Vector2 anchorMin, rt::Vector2 anchorMax, rt::Vector2 offsetMin,
                     rt::Vector2 offsetMax);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "platform/Model.h"
 #include "platform/ModelView.h"
@@ -18,6 +19,26 @@
 namespace rt {
 
 namespace {
+
+// The axis-aligned box around `r` placed by `m`.
+Rect BoundingBox(const Affine2& m, const Rect& r) {
+    const Vector2 corners[] = {m.Apply(r.min()), m.Apply(r.max()), m.Apply({r.x + r.width, r.y}),
+                               m.Apply({r.x, r.y + r.height})};
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// What two rectangles share (empty, at the first one's corner, when nothing).
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width),
+                y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 // One shader for everything: a texture (white for plain colour, the glyph
 // atlas for text) times the vertex colour.
@@ -195,6 +216,7 @@ bool Renderer::Init(std::string& error) {
 void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     ++frame_;
     view_ = view;
+    clip_.reset();
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
@@ -260,7 +282,35 @@ void Renderer::DrawObject(const SceneObject& object, float alpha, const Affine2&
                      color);
         }
     }
+    if (!ClipsItsChildren(object)) {
+        for (auto& child : object.children()) DrawObject(*child, alpha, here);
+        return;
+    }
+    // Children that show only inside this object's rectangle (a scroll view's content).
+    const Rect bounds = BoundingBox(m, object.LocalRect());
+    const std::optional<Rect> outer = clip_;
+    clip_ = outer ? Intersection(*outer, bounds) : bounds;
+    SetClip();
     for (auto& child : object.children()) DrawObject(*child, alpha, here);
+    clip_ = outer;
+    SetClip();
+}
+
+void Renderer::SetClip() {
+    Flush();
+    if (!clip_) {
+        gl_.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    // Design units (y up from the bottom) to the window's pixels, as the viewport places them.
+    const Rect area = view_.AreaFromBottom();
+    const float kx = area.width / view_.design.x, ky = area.height / view_.design.y;
+    const long x0 = std::lround(area.x + clip_->x * kx), y0 = std::lround(area.y + clip_->y * ky);
+    const long x1 = std::lround(area.x + (clip_->x + clip_->width) * kx),
+               y1 = std::lround(area.y + (clip_->y + clip_->height) * ky);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(GLint(x0), GLint(y0), GLsizei(std::max(0L, x1 - x0)),
+                GLsizei(std::max(0L, y1 - y0)));
 }
 
 void Renderer::DrawImage(const Image& image, const SceneObject& object, const Affine2& m,

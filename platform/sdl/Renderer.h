@@ -8,7 +8,8 @@
 // drawn at its press scale about its centre; raw images show their
 // texture again whenever its revision moves; text is set in the runtime's
 // font, wrapped to its rectangle, at the size it chose (a label that shrinks
-// to fit is drawn at its fitted size). Quads share one vertex stream, flushed when
+// to fit is drawn at its fitted size). The children of a scroll view are
+// clipped to its rectangle (a scissor box). Quads share one vertex stream, flushed when
 // the texture changes. A model view draws its model's triangles where the
 // tree walk meets it, in their own pass: placed and turned on the CPU, shown
 // with a flat (orthographic) projection, lit by one directional light with
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -107,6 +109,8 @@ class Renderer {
                   Color color);
     void Use(GLuint texture);
     void Flush();
+    // Draws from now on inside `clip_` alone (everywhere without one).
+    void SetClip();
     GLuint PictureTexture(const std::shared_ptr<const Picture>& picture);
     GLuint RawTexture(const RawImage& image);
     void Upload(Texture& texture, const Picture& picture);
@@ -122,6 +126,8 @@ class Renderer {
     GLint maxTextureSize_ = 2048;
     Font* font_ = nullptr;
     Viewport view_;
+    // The rectangle, in design units, that a scroll view above limits drawing to.
+    std::optional<Rect> clip_;
     std::vector<Vertex> vertices_;
     GLuint current_ = 0;
     long frame_ = 0;

@@ -85,7 +85,12 @@ void ScrollView::MoveContent(Vector2 shift) {
         sceneObject().WorldMatrix().Apply(limited) - sceneObject().WorldMatrix().Apply({0, 0});
     const Vector2 move = LocalVector(c->parent(), screen);
     c->localPosition = c->localPosition + Vector3{move.x, move.y, 0};
+    lastContent_ = ContentRect();
     SyncScrollbars();
+}
+
+void ScrollView::Update() {
+    if (ContentRect() != lastContent_) MoveContent({});
 }
 
 void ScrollView::SyncScrollbars() {

@@ -4,6 +4,8 @@
 // content smaller than the viewport stays inside it). Optional scrollbars
 // follow the position and move the content when dragged.
 //
+// The content shows only inside the view's rectangle, drawn and hit there alone.
+//
 // The normalised position runs 0..1 on each axis: 0 when the content's
 // left (bottom) edge meets the viewport's, 1 when its right (top) edge does.
 
@@ -14,7 +16,7 @@
 
 namespace rt {
 
-class ScrollView : public Component, public DragHandler {
+class ScrollView : public Component, public DragHandler, public ClipsChildren {
   public:
     Ref<SceneObject> content;
     bool horizontal = true;
@@ -31,6 +33,9 @@ class ScrollView : public Component, public DragHandler {
 
     // Connects the scrollbars and keeps the content within bounds.
     void Start() override;
+    // A content that changed its size or place (children added, shown or
+    // hidden) is brought back within bounds and the scrollbars follow it.
+    void Update() override;
     void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
 
@@ -46,6 +51,7 @@ class ScrollView : public Component, public DragHandler {
     void SyncScrollbars();
 
     Vector3 dragStart_;  // the content's position when the drag began
+    Rect lastContent_;   // the content's rectangle when the view last placed it
 };
 
 }  // namespace rt

@@ -1,16 +1,18 @@
-// Checks the screenshots of menus.script, or with --model the one of
-// model.script. The screen's design space takes the window's shape and
-// fills it: a 1280x800 window shows 1920x1200 design units, the menu turned
-// to an 800x1280 window 1200x1920; a 1280x720 window 1920x1080. Every
-// window is 2/3 of a pixel to a unit.
+// Checks the screenshots of menus.script, with --model the one of
+// model.script, or with --screens those of screens.script. The screen's design space takes the
+// window's shape and fills it: a 1280x800 window shows 1920x1200 design units, the menu turned to
+// an 800x1280 window 1200x1920; a 1280x720 window 1920x1080. Every window is 2/3 of a pixel to a
+// unit.
 //
 //   check-screens DIR
 //   check-screens --model DIR
+//   check-screens --screens DIR
 //
 // Prints each failed check and exits 1 when any failed.
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -104,12 +106,85 @@ void CheckModel(const Shot& shot, const std::function<void(bool, const std::stri
           "model: the square drawn after the cube is not over it");
 }
 
+// The number of distinct colours (in steps of 16) in a design rectangle
+// given by its corners.
+int Colours(const Shot& shot, double x0, double y0, double x1, double y1) {
+    std::vector<bool> seen(1 << 12);
+    int colours = 0;
+    for (int y = WindowY(shot, y1); y <= WindowY(shot, y0); y += 3)
+        for (int x = WindowX(x0); x <= WindowX(x1); x += 3) {
+            const Rgb c = shot.At(x, y);
+            const int key = (int(c.r) >> 4) << 8 | (int(c.g) >> 4) << 4 | (int(c.b) >> 4);
+            if (!seen[std::size_t(key)]) ++colours;
+            seen[std::size_t(key)] = true;
+        }
+    return colours;
+}
+
+// How wide, in design units, the cat's orange fur spreads above the floor.
+double CatWidth(const Shot& shot) {
+    int left = shot.width, right = -1;
+    for (int y = WindowY(shot, 1050); y <= WindowY(shot, 360); y += 2)
+        for (int x = WindowX(600); x <= WindowX(1320); x += 2) {
+            const Rgb c = shot.At(x, y);
+            if (c.r > 180 && c.r > c.g + 40 && c.g > c.b + 30) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < left ? 0 : (right - left) / kScale;
+}
+
+bool Green(const Rgb& c) {
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
+bool Red(const Rgb& c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+
+// screens.script on a 1280x800 window (1920x1200 units): the settings with
+// the message box after music was turned off for good, the reset's
+// confirmation, the search screen before and after a letter, and the 3D cat
+// before and after it was turned to its side.
+void CheckScreens(const std::string& dir,
+                  const std::function<void(bool, const std::string&)>& check) {
+    const char* names[] = {"settings", "settings-dialog", "search", "search-letter",
+                           "cat",      "cat-turned"};
+    Shot shots[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const std::string file = dir + "/" + names[i] + ".png";
+        if (!Load(file, shots[i]) || shots[i].width != 1280 || shots[i].height != 800) {
+            check(false, file + " is missing or not 1280x800");
+            return;
+        }
+    }
+    const Shot &settings = shots[0], &dialog = shots[1], &search = shots[2], &letter = shots[3],
+               &cat = shots[4], &turned = shots[5];
+    const Rgb box = Mean(settings, 600, 540, 30, 30);
+    check(box.r > 235 && box.g > 235 && box.b > 220, "settings: no message box in the middle");
+    check(Green(Mean(settings, 960, 450, 30, 30)), "settings: the message box's OK is not green");
+    check(Red(Mean(dialog, 790, 450, 30, 30)), "settings: the reset's cancel is not red");
+    check(Green(Mean(dialog, 1130, 450, 30, 30)), "settings: the reset's confirm is not green");
+    // The grid's lower part: many animals, then (filtered to three in one row) only the backdrop.
+    const int all = Colours(search, 700, 100, 1700, 600),
+              filtered = Colours(letter, 700, 100, 1700, 600);
+    check(all > 150 && filtered < 80, "search: the letter does not thin out the grid (" +
+                                          std::to_string(all) + " colours, then " +
+                                          std::to_string(filtered) + ")");
+    const double front = CatWidth(cat), side = CatWidth(turned);
+    check(front > 100, "3D: no orange cat in the middle");
+    check(side > front * 1.5, "3D: the turned cat is not seen from its side (" +
+                                  std::to_string(front) + " wide, then " + std::to_string(side) +
+                                  ")");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool model = argc == 3 && std::string(argv[1]) == "--model";
-    if (argc != 2 && !model) {
-        std::fprintf(stderr, "usage: check-screens [--model] DIR\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    const bool model = mode == "--model", screens = mode == "--screens";
+    if (argc != 2 && !model && !screens) {
+        std::fprintf(stderr, "usage: check-screens [--model | --screens] DIR\n");
         return 2;
     }
     const std::string dir = argv[argc - 1];
@@ -120,6 +195,11 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+    if (screens) {
+        CheckScreens(dir, check);
+        if (failures == 0) std::printf("the settings, search and 3D screens look right\n");
+        return failures == 0 ? 0 : 1;
+    }
     if (model) {
         Shot shot;
         if (!Load(dir + "/model.png", shot) || shot.width != 1280 || shot.height != 720) {

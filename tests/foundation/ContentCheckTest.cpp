@@ -79,8 +79,8 @@ class ContentCheckTest : public ::testing::Test {
         WriteText("Scenes/Main.json", R"({"objects": [
             {"name": "Sun", "components": [{"type": "Image", "picture": "Images/Menu/Sun"}]},
             {"name": "Music", "components": [{"type": "SoundSource", "clip": "Sounds/Music/Main"}]},
-            {"name": "Catalogue", "components": [{"type": "Search",
-                "AnimalCatalogPath": "Images/Animals/Cartoons/Catalog"}]},
+            {"name": "Catalogue", "components": [{"type": "AnimalSidebar",
+                "pathsSpritesToImport": "Images/Animals/Cartoons/Catalog"}]},
             {"name": "Card", "template": "Templates/Card"}]})");
         WriteText("Templates/Card.json", R"({"name": "Card",
             "components": [{"type": "Image", "picture": "Images/Menu/Card"}]})");
@@ -166,6 +166,27 @@ TEST_F(ContentCheckTest, ReportsEachFlawOnItsOwn) {
          "Sounds/Games/Winner2: game sound missing\n"
          "Sounds/Games/Girl/TalkClever: game sound missing",
          2},
+        {"scene list that is no list", [&] { WriteText("Scenes/Build.json", R"({"scenes": 5})"); },
+         "Scenes/Build: no list of scenes (\"scenes\": [paths])"},
+        // Errors the layout loader finds as it builds each scene.
+        {"binding component that is a number",
+         [&] {
+             WriteText("Scenes/Main.json", R"({"objects": [{"name": "Button", "components": [
+                 {"type": "Button", "onClick": [{"target": "Button", "component": 7,
+                                                 "handler": "Press"}]}]}]})");
+         },
+         "Scenes/Main: Button: Button.onClick: a binding needs \"target\", \"component\" and "
+         "\"handler\" texts"},
+        {"template inside itself",
+         [&] {
+             WriteText("Templates/Card.json", R"({"name": "Card",
+                 "children": [{"template": "Templates/Card"}]})");
+         },
+         "Scenes/Main: Card: template: template \"Templates/Card\" is used inside itself; that "
+         "copy is left out"},
+        {"template name that is a number",
+         [&] { WriteText("Templates/Card.json", R"({"name": 12})"); },
+         "Scenes/Main: Card: template: the template's \"name\" is no text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

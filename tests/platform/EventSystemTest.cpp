@@ -10,6 +10,7 @@
 #include "platform/Layout.h"
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
+#include "platform/ui/Button.h"
 #include "support/TestRuntime.h"
 
 namespace rt {
@@ -302,6 +303,42 @@ TEST_F(EventSystemTest, TouchesAreTrackedApart) {
     app.RunFrames(1);
     EXPECT_EQ(Take(), (Lines{"Back.down", "Front.down", "Front.up", "Front.click", "Back.up",
                              "Back.click"}));
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// A scroll view's content is hit only inside the view: a button of it
+// scrolled out to the right lets a tap through to what lies under it there.
+TEST(ScrollViewHitTest, ContentOutsideTheViewTakesNoTaps) {
+    TestRuntime app;
+    app.BuildLayout(R"({"objects": [{"name": "Canvas",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+        {"name": "Below", "rect": {"size": [200, 200]}, "position": [500, 0],
+         "components": [{"type": "Image"}, {"type": "Button"}]},
+        {"name": "View", "rect": {"size": [400, 400]},
+         "components": [{"type": "Image"}, {"type": "ScrollView", "content": "View/Content"}],
+         "children": [{"name": "Content", "rect": {"size": [1600, 400]}, "position": [600, 0],
+           "children": [
+             {"name": "In", "rect": {"size": [200, 200]}, "position": [-600, 0],
+              "components": [{"type": "Image"}, {"type": "Button"}]},
+             {"name": "Out", "rect": {"size": [200, 200]}, "position": [-100, 0],
+              "components": [{"type": "Image"}, {"type": "Button"}]}]}]}]}]})");
+    app.RunFrames(1);
+    Lines clicked;
+    for (const char* name : {"Below", "In", "Out"})
+        app.Find(name)->GetComponent<Button>()->onClick.AddListener(
+            [&clicked, name] { clicked.push_back(name); });
+    for (const char* name : {"In", "Out"}) {
+        app.host().Press(app.Find(name)->ScreenRect().center());
+        app.RunFrames(1);
+        app.host().Release();
+        app.RunFrames(1);
+    }
+    EXPECT_EQ(clicked, (Lines{"In", "Below"}));
 }
 
 }  // namespace

@@ -311,6 +311,23 @@ TEST_F(LayoutTest, ErrorsNameFileObjectAndKeyAndTheRestIsBuilt) {
          R"({"name": "First", "children": [{"name": "Inner"}]}, "oops")",
          {"bad.json", "object"},
          "First"},
+        {"binding component that is a number",
+         box + R"("components": [{"type": "Widget", "onTap": [
+             {"target": "After", "component": 5, "handler": "Ping"}]}]}]})",
+         {"bad.json", "Root/Box", "Widget.onTap", "component"}},
+        {"binding argument that is a list",
+         box + R"("components": [{"type": "Widget", "onTap": [
+             {"target": "After", "component": "Receiver", "handler": "Ping", "argument": [1]}]}]}]})",
+         {"bad.json", "Root/Box", "Widget.onTap", "argument"}},
+        {"whole number beyond an int",
+         box + R"("components": [{"type": "Widget", "count": 3000000000}]}]})",
+         {"bad.json", "Root/Box", "Widget.count", "wrong kind"}},
+        {"number beyond a float",
+         box + R"("components": [{"type": "Widget", "speed": 1e300, "offset": [1, -1e39]}]}]})",
+         {"bad.json", "Root/Box", "Widget.speed", "wrong kind"}},
+        {"list of numbers with one beyond a float",
+         box + R"("scale": [1, 1e39]}]})",
+         {"bad.json", "Root/Box", "scale", "wrong kind"}},
         {"missing template",
          box + R"("template": "Templates/Missing"}]})",
          {"bad.json", "Root", "template"},
@@ -413,6 +430,117 @@ TEST_F(TemplateTest, TemplateObjectsTakeTheirOwnKeysOverTheTemplates) {
     EXPECT_EQ(FaceCalls(), (std::vector<Lines>{{"Ping"}, {}}));
     plain->GetComponent<Widget>()->onTap.Invoke();
     EXPECT_EQ(FaceCalls(), (std::vector<Lines>{{"Ping"}, {"Ping"}}));
+}
+
+TEST_F(TemplateTest, ATemplateNameThatIsNoTextIsAnError) {
+    app.WriteContent("Templates/Numbered.json", R"({"name": 5, "children": [{"name": "Face"}]})");
+    app.BuildLayout(R"({"objects": [{"name": "Table", "children": [
+        {"template": "Templates/Numbered", "name": "Own"},
+        {"template": "Templates/Numbered"}]}]})",
+                    "table.json");
+    Lines errors = Errors();
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("table.json: Table/Own: template"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("table.json: Table: template"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("\"name\""), std::string::npos) << errors[1];
+    EXPECT_NE(app.Find("Table/Own/Face"), nullptr);
+    EXPECT_NE(app.Find("Table/Object/Face"), nullptr);
+}
+
+// The number of objects below `root`, itself included.
+int CountObjects(const SceneObject& root) {
+    int count = 1;
+    for (auto& child : root.children()) count += CountObjects(*child);
+    return count;
+}
+
+TEST_F(TemplateTest, ATemplateInsideItselfIsLeftOutWhateverItsFanOut) {
+    // Twice holds two copies of itself; Ping and Pong hold each other.
+    app.WriteContent("Templates/Twice.json", R"({"name": "Twice", "children": [
+        {"template": "Templates/Twice"}, {"template": "Templates/Twice"}, {"name": "Leaf"}]})");
+    app.WriteContent("Templates/Ping.json",
+                     R"({"name": "Ping", "children": [{"template": "Templates/Pong"}]})");
+    app.WriteContent("Templates/Pong.json",
+                     R"({"name": "Pong", "children": [{"template": "Templates/Ping"}]})");
+    app.BuildLayout(R"({"objects": [{"template": "Templates/Twice"}, {"template": "Templates/Ping"},
+        {"name": "After"}]})",
+                    "loop.json");
+    Lines errors = Errors();
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    for (const std::string& error : errors)
+        EXPECT_NE(error.find("inside itself"), std::string::npos);
+    EXPECT_NE(errors[0].find("loop.json: Twice: template"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[2].find("Templates/Ping"), std::string::npos) << errors[2];
+    EXPECT_EQ(CountObjects(*app.Find("Twice")), 2);  // itself and its leaf
+    EXPECT_NE(app.Find("Ping/Pong"), nullptr);
+    EXPECT_NE(app.Find("After"), nullptr);
+
+    // A template built on its own meets itself inside too.
+    Asset<Template> twice = app.runtime().resources().LoadTemplate("Templates/Twice");
+    ASSERT_NE(twice, nullptr);
+    SceneObject* copy = app.runtime().loader().Instantiate(*twice, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CountObjects(*copy), 2);
+    EXPECT_EQ(Errors().size(), 5u);
+
+    // Gathering a scene's needs before a load meets the same templates and ends too.
+    AssetNeeds needs(app.runtime().resources(), app.runtime().registry());
+    Template scene;
+    scene.document = json::parse(R"({"objects": [{"template": "Templates/Twice"},
+        {"template": "Templates/Ping"}]})");
+    needs.Scene(scene);
+    EXPECT_EQ(needs.items().size(), 3u);  // the three templates, once each
+}
+
+TEST_F(TemplateTest, TemplatesThatMultiplyEachOtherAreCutShort) {
+    // Level n holds two copies of level n + 1: 2^31 objects in all, no cycle.
+    for (int level = 0; level < 30; ++level)
+        app.WriteContent("Templates/Level" + std::to_string(level) + ".json",
+                         R"({"name": "L", "children": [{"template": "Templates/Level)" +
+                             std::to_string(level + 1) + R"("}, {"template": "Templates/Level)" +
+                             std::to_string(level + 1) + R"("}]})");
+    app.WriteContent("Templates/Level30.json", R"({"name": "L"})");
+    app.BuildLayout(R"({"objects": [{"template": "Templates/Level0"}, {"name": "After"}]})",
+                    "many.json");
+    Lines errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("many.json"), std::string::npos);
+    EXPECT_NE(errors[0].find("10000 objects"), std::string::npos) << errors[0];
+    int objects = 0;
+    app.runtime().tree().VisitObjects([&](SceneObject&) { ++objects; });
+    EXPECT_EQ(objects, 10000);
+}
+
+TEST_F(TemplateTest, DeeplyNestedLayoutsAreRefusedWithoutRecursingThroughThem) {
+    // 50 000 levels of children, as a file of the store and as a document.
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    app.WriteContent("Templates/Deep.json", deep);
+    EXPECT_EQ(app.runtime().resources().LoadTemplate("Templates/Deep"), nullptr);
+    Lines errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Templates/Deep"), std::string::npos);
+    EXPECT_NE(errors[0].find("nested more than 256 deep"), std::string::npos) << errors[0];
+
+    // Just within the limit the document loads, and objects stop at their own limit.
+    std::string within;
+    for (int i = 0; i < 128; ++i) within += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 128; ++i) within += "]}";
+    app.WriteContent("Templates/Within.json", within);
+    Asset<Template> layout = app.runtime().resources().LoadTemplate("Templates/Within");
+    ASSERT_NE(layout, nullptr);
+    app.runtime().loader().Instantiate(*layout, nullptr);
+    errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("nested too deep"), std::string::npos) << errors[1];
+
+    Template document{"Deep", "deep.json", nlohmann::json::parse(deep)};
+    app.runtime().loader().Instantiate(document, nullptr);
+    errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[2].find("deep.json"), std::string::npos);
+    EXPECT_NE(errors[2].find("nested too deep"), std::string::npos) << errors[2];
 }
 
 TEST_F(TemplateTest, InstantiateBuildsAnAwakeCopyUnderTheParent) {

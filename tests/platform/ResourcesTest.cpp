@@ -2,6 +2,7 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -310,6 +311,88 @@ TEST(DecodeOggVorbis, SurvivesTruncatedDamagedAndForeignData) {
     EXPECT_FALSE(rt::DecodeOggVorbis(SimpleWav(100)));
 }
 
+// Where the header fields of an Ogg Vorbis file with its comment packet on
+// the second page lie.
+struct VorbisLayout {
+    explicit VorbisLayout(const Bytes& file) {
+        const std::size_t second = 28 + 30;  // after the first page
+        const std::size_t segments = file[second + 26];
+        comments = second + 27 + segments;
+        std::size_t length = 0, i = 0;
+        do length += file[second + 27 + i];
+        while (file[second + 27 + i++] == 255);
+        setup = comments + length;
+        vendorLength = std::size_t(file[comments + 7]) | std::size_t(file[comments + 8]) << 8;
+    }
+    std::size_t identification = 28;  // the first packet
+    std::size_t comments, setup, vendorLength;
+    std::size_t commentCount() const { return comments + 11 + vendorLength; }
+};
+
+void Put32At(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+TEST(DecodeOggVorbis, RefusesLengthsAndSizesTheHeadersCannotHold) {
+    // A sound of the content; the decoder gets it with a few bytes changed.
+    const Bytes clip = ReadBytes(kData / "start-dragging.ogg");
+    ASSERT_GT(clip.size(), 1000u);
+    const VorbisLayout at(clip);
+    ASSERT_EQ(at.vendorLength, 52u);
+    auto intact = rt::DecodeOggVorbis(clip);
+    ASSERT_TRUE(intact);
+    EXPECT_EQ(intact->frames(), 1543);
+
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+    };
+    const std::uint32_t commentsLeft = std::uint32_t(at.setup - at.commentCount() - 4);
+    const Case cases[] = {
+        {"vendor length that is negative as a 32-bit number",
+         [&](Bytes& b) { Put32At(b, at.comments + 7, 0x80000000); }},
+        {"vendor length just below 4 GB",
+         [&](Bytes& b) { Put32At(b, at.comments + 7, 0xFFFFFC00); }},
+        {"vendor length of -16", [&](Bytes& b) { Put32At(b, at.comments + 7, 0xFFFFFFF0); }},
+        {"vendor length one past the packet",
+         [&](Bytes& b) {
+             Put32At(b, at.comments + 7, std::uint32_t(at.setup - at.comments - 11 + 1));
+         }},
+        {"comment count beyond the packet",
+         [&](Bytes& b) { Put32At(b, at.commentCount(), 1 << 30); }},
+        {"comment length that is negative",
+         [&](Bytes& b) { Put32At(b, at.commentCount() + 4, 0x80000000); }},
+        {"comment length over the framing byte",
+         [&](Bytes& b) { Put32At(b, at.commentCount() + 4, commentsLeft - 4); }},
+        {"no channels", [&](Bytes& b) { b[at.identification + 11] = 0; }},
+        {"three channels", [&](Bytes& b) { b[at.identification + 11] = 3; }},
+        {"no sample rate", [&](Bytes& b) { Put32At(b, at.identification + 12, 0); }},
+        {"a sample rate of 4 GHz",
+         [&](Bytes& b) { Put32At(b, at.identification + 12, 0xFFFFFFFF); }},
+        {"block sizes out of range", [&](Bytes& b) { b[at.identification + 28] = 0xFF; }},
+        {"a first codebook of 16 million entries of 65535 dimensions",
+         [&](Bytes& b) {
+             b[at.setup + 11] = b[at.setup + 12] = 0xFF;
+             b[at.setup + 13] = b[at.setup + 14] = b[at.setup + 15] = 0xFF;
+         }},
+        {"256 codebooks", [&](Bytes& b) { b[at.setup + 7] = 0xFF; }},
+        // The first codebook made one of 40 dimensions with values of its own:
+        // counting them goes past the int range.
+        {"a codebook whose value count leaves the int range",
+         [&](Bytes& b) {
+             b[at.setup + 11] = 40;
+             b[at.setup + 56] = std::uint8_t((b[at.setup + 56] & ~0x3C) | 1 << 2);
+         }},
+        {"a setup packet cut short by its page", [&](Bytes& b) { b[58 + 27 + 13] = 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = clip;
+        c.change(damaged);
+        EXPECT_FALSE(rt::DecodeOggVorbis(damaged));
+    }
+}
+
 // ---- Pictures ----
 
 TEST(DecodePicture, DecodesPngAndJpegToRgba) {
@@ -341,11 +424,67 @@ TEST(DecodePicture, RejectsDamagedAndHugePictures) {
     });
     std::mt19937 random(11);
     EXPECT_FALSE(rt::DecodePicture(RandomBytes(random, 1000)));
-    // The same PNG claiming to be 100000 by 100000 pixels.
+    // The same PNG claiming to be 100000 by 100000 pixels, or 8000 by 8000:
+    // sides within bounds, but more pixels than any picture of the app.
     Bytes huge = png;
     for (int at : {16, 20})
         huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
     EXPECT_FALSE(rt::DecodePicture(huge));
+    for (int at : {16, 20})
+        huge[at] = 0x00, huge[at + 1] = 0x00, huge[at + 2] = 0x1F, huge[at + 3] = 0x40;
+    EXPECT_FALSE(rt::DecodePicture(huge));
+}
+
+const Bytes kStartOfScan = {0xFF, 0xDA};
+const Bytes kPngData = {'I', 'D', 'A', 'T'};
+
+TEST(DecodePicture, TakesOnlyPngAndJpegAndJpegTablesItCanUse) {
+    const Bytes jpg = MakeJpg();
+    ASSERT_TRUE(rt::DecodePicture(jpg));
+    // A JPEG with one more Huffman table, unused by its picture, that
+    // counts 300 codes where the library has room for 256.
+    Bytes crowded(jpg.begin(), jpg.begin() + 2);
+    const std::size_t codes = 300, length = 2 + 17 + codes;
+    for (int b : {0xFF, 0xC4, int(length >> 8), int(length & 0xFF), 0x13})
+        crowded.push_back(std::uint8_t(b));
+    for (int i = 0; i < 16; ++i) crowded.push_back(i == 14 ? 45 : i == 15 ? 255 : 0);
+    for (std::size_t i = 0; i < codes; ++i) crowded.push_back(std::uint8_t(i));
+    crowded.insert(crowded.end(), jpg.begin() + 2, jpg.end());
+    EXPECT_FALSE(rt::DecodePicture(crowded));
+    // The same table with 256 codes is one the library can hold.
+    Bytes full(jpg.begin(), jpg.begin() + 2);
+    for (int b : {0xFF, 0xC4, 0x01, 0x13, 0x13}) full.push_back(std::uint8_t(b));
+    for (int i = 0; i < 16; ++i) full.push_back(i == 15 ? 255 : i == 14 ? 1 : 0);
+    for (int i = 0; i < 256; ++i) full.push_back(std::uint8_t(i));
+    full.insert(full.end(), jpg.begin() + 2, jpg.end());
+    EXPECT_TRUE(rt::DecodePicture(full));
+    // A scan whose second component decodes with tables no segment defined.
+    Bytes undefined = jpg;
+    const auto scan =
+        std::search(undefined.begin(), undefined.end(), kStartOfScan.begin(), kStartOfScan.end());
+    ASSERT_NE(scan, undefined.end());
+    ASSERT_EQ(scan[4], 3);  // three components
+    scan[8] = 0x22;
+    EXPECT_FALSE(rt::DecodePicture(undefined));
+
+    // A PNG whose data chunk claims 2 GB; the library would make room first.
+    Bytes claiming = MakePng();
+    const auto data =
+        std::search(claiming.begin(), claiming.end(), kPngData.begin(), kPngData.end());
+    ASSERT_NE(data, claiming.end());
+    data[-4] = 0x7F, data[-3] = data[-2] = data[-1] = 0xFF;
+    EXPECT_FALSE(rt::DecodePicture(claiming));
+
+    // Formats the library reads but the content never holds are refused.
+    const Bytes others[] = {
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0,   0, 0, ',', 0,
+         0,   0,   0,   1,   0,   1,   0, 0, 2, 2, 'D', 1, 0, ';'},
+        {'P', '5', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 200},
+        {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,  0, 0, 0, 1, 0,
+         0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,   0, 0, 0, 0, 0,
+         0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 255, 0, 0, 0},
+    };
+    for (const Bytes& other : others) EXPECT_FALSE(rt::DecodePicture(other));
 }
 
 // ---- The store ----

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/FrameClock.h"
 #include "platform/Log.h"
@@ -62,6 +66,15 @@ class SettingsTest : public ::testing::Test {
         return false;
     }
 
+    // The names in the directory other than the settings file itself.
+    std::vector<std::string> Others() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            if (entry.path() != File()) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     fs::path directory;
     Log log;
 };
@@ -110,7 +123,48 @@ TEST_F(SettingsTest, EverySetIsOnDiskBeforeItReturns) {
     EXPECT_EQ(FileJson(), json({{"name", "Ada"}, {"music", 0.5}}));
     store.SetString("name", "Bo");
     EXPECT_EQ(FileJson()["name"], "Bo");
-    EXPECT_FALSE(fs::exists(directory / "settings.json.tmp"));
+    EXPECT_EQ(Others(), std::vector<std::string>{});  // no temporary file is left
+}
+
+TEST_F(SettingsTest, DraggedControlWritesAtMostFourTimesASecondAndOnceAtTheRelease) {
+    SettingsStore store(directory, log);
+    auto onDisk = [&] { return FileJson()["volume"].get<float>(); };
+    // A slider dragged for a second at 30 frames a second sets the value every frame.
+    std::vector<float> written;
+    const double dt = 1.0 / 30;
+    for (int frame = 0; frame < 30; ++frame) {
+        store.PaceWrites(frame * dt, frame > 0);
+        store.SetFloat("volume", float(frame) / 100);
+        EXPECT_EQ(store.GetFloat("volume", -1), float(frame) / 100);
+        if (written.empty() || onDisk() != written.back()) written.push_back(onDisk());
+    }
+    // The press frame's value at once, then one write every quarter second.
+    EXPECT_EQ(written, (std::vector<float>{0.0f, 0.07f, 0.15f, 0.23f}));
+    // Still held and no longer moving: the last value goes out when it is due.
+    store.PaceWrites(30 * dt, true);
+    EXPECT_EQ(onDisk(), 0.23f);
+    store.PaceWrites(32 * dt, true);
+    EXPECT_EQ(onDisk(), 0.29f);
+
+    // One more step, then the finger lifts in the next frame: written at once.
+    store.SetFloat("volume", 0.5f);
+    EXPECT_EQ(onDisk(), 0.29f);
+    store.PaceWrites(33 * dt, false);
+    EXPECT_EQ(onDisk(), 0.5f);
+    // With nothing dragged every set is on disk before it returns again.
+    store.SetString("name", "Ada");
+    EXPECT_EQ(FileJson()["name"], "Ada");
+}
+
+TEST_F(SettingsTest, AWaitingChangeIsWrittenWhenTheStoreEnds) {
+    {
+        SettingsStore store(directory, log);
+        store.PaceWrites(0, true);
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("volume", 0.2f);
+        EXPECT_EQ(FileJson()["volume"], 0.1f);
+    }
+    EXPECT_EQ(SettingsStore(directory, log).GetFloat("volume", 0), 0.2f);
 }
 
 TEST_F(SettingsTest, MissingDirectoryIsAnEmptyStoreUntilTheFirstSet) {
@@ -157,6 +211,79 @@ TEST_F(SettingsTest, UnreadableFileIsMovedAsideToo) {
     EXPECT_TRUE(Logged(LogLevel::Warning, {File().string(), "settings.json.broken-1"}));
     store.SetString("name", "Ada");
     EXPECT_EQ(FileJson(), json({{"name", "Ada"}}));
+}
+
+TEST_F(SettingsTest, OnlyASmallRegularFileIsReadAndAnythingElseIsSetAside) {
+    const fs::path elsewhere = directory / "elsewhere.json";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* problem;
+    };
+    const Case cases[] = {
+        // A pipe would block the start for ever, /dev/zero would read until
+        // memory runs out.
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", File()); }, "a link"},
+        {"a link to a good settings file",
+         [&] {
+             WriteFile(elsewhere, R"({"name": "Ada"})");
+             fs::create_symlink(elsewhere, File());
+         },
+         "a link"},
+        {"a link to nowhere", [&] { fs::create_symlink(directory / "nowhere", File()); }, "a link"},
+        {"a file over 1 MB",
+         [&] { WriteFile(File(), R"({"name": "Ada")" + std::string(1 << 20, ' ') + "}"); },
+         "larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        log = Log();
+        log.SetEcho(false);
+        c.plant();
+        const auto planted = fs::symlink_status(File()).type();
+
+        SettingsStore store(directory, log);
+        EXPECT_FALSE(store.HasKey("name"));
+        const fs::path broken = directory / "settings.json.broken-1";
+        EXPECT_EQ(fs::symlink_status(broken).type(), planted);  // set aside as it was
+        EXPECT_TRUE(Logged(LogLevel::Warning, {File().string(), c.problem, broken.string()}))
+            << (log.lines().empty() ? "" : log.lines()[0].text);
+
+        store.SetString("name", "Bo");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+        EXPECT_EQ(FileJson(), json({{"name", "Bo"}}));
+        EXPECT_EQ(SettingsStore(directory, log).GetString("name", "?"), "Bo");
+        if (fs::exists(elsewhere)) {
+            EXPECT_EQ(ReadFile(elsewhere), R"({"name": "Ada"})");
+        }
+    }
+}
+
+TEST_F(SettingsTest, SavesNeverWriteThroughALinkPlantedBesideTheFile) {
+    // The name a save once used for its temporary file, and the file itself,
+    // both lead to a file that is not the store's.
+    const fs::path victim = directory / "victim";
+    WriteFile(victim, "keep me");
+    fs::create_symlink(victim, directory / "settings.json.tmp");
+    {
+        SettingsStore store(directory, log);
+        store.SetString("name", "Ada");
+        store.SetFloat("music", 0.5f);
+    }
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_EQ(FileJson(), json({{"name", "Ada"}, {"music", 0.5}}));
+    EXPECT_EQ(Others(), (std::vector<std::string>{"settings.json.tmp", "victim"}));
+
+    fs::remove(File());
+    fs::create_symlink(victim, File());
+    SettingsStore relinked(directory, log);  // the link is set aside
+    relinked.SetString("name", "Bo");
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_EQ(FileJson(), json({{"name", "Bo"}}));
 }
 
 TEST_F(SettingsTest, LaterBreakageKeepsEarlierBrokenCopies) {
@@ -225,7 +352,7 @@ TEST_F(SettingsTest, FailedReplaceIsLoggedAndLeavesNoTemporary) {
     store.SetString("name", "Bo");
     EXPECT_EQ(store.GetString("name", "?"), "Bo");
     EXPECT_TRUE(Logged(LogLevel::Error, {File().string()}));
-    EXPECT_FALSE(fs::exists(directory / "settings.json.tmp"));
+    EXPECT_EQ(Others(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsTest, NonFiniteFloatsAreRefused) {

@@ -233,4 +233,23 @@ TEST_F(ScrollViewTest, ShowingAPartMovesTheContentTheLeastAndNoFurtherThanItReac
     EXPECT_EQ(Object("Strip/Row").ScreenRect().y, 90);  // never across
 }
 
+TEST_F(ScrollViewTest, AContentThatShrinksOrGrowsIsKeptInBoundsAndTheBarFollows) {
+    Drag({900, 400}, {900, 1000}, 3);  // to the bottom: the content's top 600 above the view's
+    ASSERT_EQ(content().y, 390);
+    // Fewer children shown: the content shrinks to 450 from its top and is
+    // brought back down so that it still covers the view.
+    Object("List/Content").rect.sizeDelta.y = 450;
+    app.RunFrames(1);
+    EXPECT_EQ(content().y, 390);
+    EXPECT_EQ(content().y + content().height, 840);
+    EXPECT_FLOAT_EQ(bar().size(), 300.0f / 450);
+    EXPECT_FLOAT_EQ(bar().value(), 0);
+    // Smaller than the view it stays inside it, and the bar covers its whole track.
+    Object("List/Content").rect.sizeDelta.y = 200;
+    app.RunFrames(1);
+    EXPECT_EQ(content().y + content().height, 690);
+    EXPECT_FLOAT_EQ(bar().size(), 1);
+    EXPECT_TRUE(recorder().values.empty());
+}
+
 }  // namespace

@@ -1,9 +1,5 @@
 #include "ViewerFixture.h"
 
-#include <stb/stb_image_write.h>
-
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -17,46 +13,9 @@
 #include "platform/Trace.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/TestContent.h"
 
 namespace {
-
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), std::size_t(size));
-}
-
-std::string Png() {
-    const std::uint8_t pixels[] = {255, 200, 0,  255, 0,   120, 255, 255,
-                                   0,   200, 80, 255, 255, 255, 255, 128};
-    std::string png;
-    stbi_write_png_to_func(Append, &png, 2, 2, 4, pixels, 8);
-    return png;
-}
-
-void Put(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
-}
-
-// A 16-bit mono WAV at 1000 samples a second, `seconds` long.
-std::string Wav(double seconds) {
-    const int rate = 1000;
-    const auto frames = std::uint32_t(std::lround(seconds * rate));
-    std::string data;
-    for (std::uint32_t i = 0; i < frames; ++i) Put(data, std::uint32_t(std::uint16_t(i * 50)), 2);
-    std::string file = "RIFF";
-    Put(file, std::uint32_t(36 + data.size()), 4);
-    file += "WAVEfmt ";
-    Put(file, 16, 4);
-    Put(file, 1, 2);
-    Put(file, 1, 2);
-    Put(file, rate, 4);
-    Put(file, rate * 2, 4);
-    Put(file, 2, 2);
-    Put(file, 16, 2);
-    file += "data";
-    Put(file, std::uint32_t(data.size()), 4);
-    return file + data;
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -105,11 +64,11 @@ void ViewerFixture::SetUp() {
 }
 
 void ViewerFixture::WritePicture(const std::string& path) {
-    app.WriteContent(path + ".png", Png());
+    app.WriteContent(path + ".png", TestPng());
 }
 
 void ViewerFixture::WriteSound(const std::string& path, double seconds) {
-    app.WriteContent(path + ".wav", Wav(seconds));
+    app.WriteContent(path + ".wav", TestWav(seconds));
 }
 
 void ViewerFixture::WriteText(const std::string& path, const std::string& text) {
