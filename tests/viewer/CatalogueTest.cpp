@@ -1,6 +1,7 @@
 // The catalogue sidebar and the backgrounds of the cartoon screen, on its
 // real layout: what the catalogue pictures and view folders give, the
-// preselected animal and the background rules.
+// preselected animal and the background rules (each background's picture
+// loaded when it is shown and let go once it is covered).
 
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ class CatalogueTest : public ViewerFixture {
         std::vector<std::string> names;
         for (const auto& child : Get("Backgrounds").children())
             if (child->activeSelf()) names.push_back(child->name());
+        return names;
+    }
+    // The backgrounds holding a picture (loaded from the layout's folder as
+    // they are shown), bottom to top, by the picture's name.
+    std::vector<std::string> LoadedBackgrounds() {
+        std::vector<std::string> names;
+        for (const auto& child : Get("Backgrounds").children())
+            if (std::string name = PictureOf("Backgrounds/" + child->name()); !name.empty())
+                names.push_back(name);
         return names;
     }
 };
@@ -215,8 +225,10 @@ TEST_F(CatalogueTest, OnlyTheNewBackgroundStaysOnceItsFadeIsDone) {
         EXPECT_EQ(ActiveBackgrounds(), step.fading);
         app.RunFrames(6);
         EXPECT_EQ(ActiveBackgrounds(), step.fading) << "still fading";
+        EXPECT_EQ(LoadedBackgrounds(), step.fading) << "still fading";
         app.RunFor(0.5);
         EXPECT_EQ(ActiveBackgrounds(), Names{step.after});
+        EXPECT_EQ(LoadedBackgrounds(), Names{step.after});
     }
 
     // Two changes within one fade: the first ends under the second, and once

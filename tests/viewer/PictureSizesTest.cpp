@@ -1,8 +1,9 @@
-// The content pack's pictures are made no larger than the screens draw them:
-// every picture an Image shows, on the menus (in both view modes) and on the
-// animal screen of every category (with its photograph open full screen), on
-// every device shape, against the largest rectangle it is drawn in (fitted,
-// where the picture keeps its aspect).
+// The content pack's pictures are made no larger than the screens draw them
+// on a 1920x1080 screen: every picture an Image shows, on the menus (in both
+// view modes) and on the animal screen of every category (with its
+// photograph open full screen), against the largest rectangle it is drawn in
+// there (fitted, where the picture keeps its aspect). Other shapes may draw
+// a picture larger (the animal's place grows on a squarer or upright screen).
 
 #include <gtest/gtest.h>
 
@@ -64,29 +65,26 @@ class PictureSizesTest : public ::testing::Test {
     }
 };
 
-TEST_F(PictureSizesTest, NoPictureIsLargerThanTheLargestPlaceItIsDrawnIn) {
-    for (const DeviceShape& shape : DeviceShapes()) {
-        TestRuntime app(ProjectContent());
-        app.host().device().SetScreenSize(shape.pixels);
-        rt::Runtime& runtime = app.runtime();
-        runtime.Boot("MainMenu");
-        Watch(app, 30);
-        // The mode not chosen is drawn smaller: the photograph mode chosen too.
-        runtime.tree().FindObjectOfType<MainMenu>()->Photograph_Clicked();
-        Watch(app, 30);
-        runtime.scenes().LoadSceneNow("GamesMainMenu");
-        Watch(app, 30);
-        for (int category = int(Category::PetHouse); category <= int(Category::Insects);
-             ++category) {
-            Utility::AnimalCategorySelectedMainMenu = Category(category);
-            runtime.scenes().LoadSceneNow("Animals");
-            Watch(app, 10);
-            Photograph* photograph = runtime.tree().FindObjectOfType<Photograph>(true);
-            ASSERT_NE(photograph, nullptr);
-            photograph->ViewPhotographButton();
-            photograph->FullscreenPhotograph();
-            Watch(app, 10);
-        }
+TEST_F(PictureSizesTest, NoPictureIsLargerThanTheLargestPlaceItIsDrawnInOn16x9) {
+    TestRuntime app(ProjectContent());
+    app.host().device().SetScreenSize({1920, 1080});
+    rt::Runtime& runtime = app.runtime();
+    runtime.Boot("MainMenu");
+    Watch(app, 30);
+    // The mode not chosen is drawn smaller: the photograph mode chosen too.
+    runtime.tree().FindObjectOfType<MainMenu>()->Photograph_Clicked();
+    Watch(app, 30);
+    runtime.scenes().LoadSceneNow("GamesMainMenu");
+    Watch(app, 30);
+    for (int category = int(Category::PetHouse); category <= int(Category::Insects); ++category) {
+        Utility::AnimalCategorySelectedMainMenu = Category(category);
+        runtime.scenes().LoadSceneNow("Animals");
+        Watch(app, 10);
+        Photograph* photograph = runtime.tree().FindObjectOfType<Photograph>(true);
+        ASSERT_NE(photograph, nullptr);
+        photograph->ViewPhotographButton();
+        photograph->FullscreenPhotograph();
+        Watch(app, 10);
     }
     // Views, catalogue, letters, backgrounds, buttons, photographs at least.
     ASSERT_GT(largest.size(), 100u);
@@ -118,7 +116,9 @@ Ink InkOf(const rt::Picture& picture) {
 // On the animal screen of every shape, the panel's picture box is at least a
 // third of the screen tall; each view picture is the animal with little
 // empty margin, fitted to that box, and stands at least a third of the
-// reference screen's height (1080) tall.
+// reference screen's height (1080) tall. The pictures are made for the box
+// of a 1920x1080 screen: drawn there at their own size, elsewhere as large
+// or larger.
 TEST_F(PictureSizesTest, EveryViewPictureFillsItsPanelWithTheAnimalStandingLarge) {
     std::map<std::string, Ink> inks;  // by picture name, measured once
     for (const DeviceShape& shape : DeviceShapes()) {
@@ -148,6 +148,10 @@ TEST_F(PictureSizesTest, EveryViewPictureFillsItsPanelWithTheAnimalStandingLarge
                     ++views;
                     const float fit =
                         std::min(box.width / picture.width, box.height / picture.height);
+                    if (shape.pixels == rt::Vector2{1920, 1080})
+                        EXPECT_NEAR(fit, 1, 0.01f);
+                    else
+                        EXPECT_GE(fit, 0.99f);
                     auto found = inks.find(picture.name);
                     if (found == inks.end())
                         found = inks.emplace(picture.name, InkOf(picture)).first;
