@@ -694,7 +694,12 @@ json ScriptDriver::DumpState(SceneObject& object) {
         }
         if (auto* layout = dynamic_cast<rt::OrientationLayout*>(c.get()))
             entry["orientation"] = layout->applied();
-        if (auto* text = dynamic_cast<rt::Text*>(c.get())) entry["text"] = text->text();
+        if (auto* text = dynamic_cast<rt::Text*>(c.get())) {
+            entry["text"] = text->text();
+            entry["fontSize"] = text->fontSize;
+            entry["bestFit"] = text->bestFit;
+            entry["drawnFontSize"] = text->drawnFontSize();
+        }
         if (auto* control = dynamic_cast<rt::SelectableControl*>(c.get()))
             entry["interactable"] = control->IsInteractable();
         if (auto* slider = dynamic_cast<rt::Slider*>(c.get())) entry["value"] = slider->value();

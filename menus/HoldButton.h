@@ -1,7 +1,8 @@
 #pragma once
 // The parent gate: a button that acts only when held for a while. A short
 // tap shows a hint as a toast; holding it for `timerForActivePress` seconds
-// runs its hold action once.
+// runs its hold action once. Its `holdRing` (an Image filled radially, round
+// the button) fills with the time held and empties when the finger lifts.
 
 #include <functional>
 #include <string>
@@ -9,6 +10,11 @@
 #include "platform/Component.h"
 #include "platform/EventSystem.h"
 #include "platform/Layout.h"
+#include "platform/Ref.h"
+
+namespace rt {
+class SceneObject;
+}
 
 class HoldButton : public rt::Component,
                    public rt::PointerDownHandler,
@@ -20,6 +26,7 @@ class HoldButton : public rt::Component,
     std::function<void()> HoldClickAction;
     std::string Msg = "Settings Button - If you are a parent Press and hold button for 2 seconds";
     bool isPressed = false;
+    rt::Ref<rt::SceneObject> holdRing;
 
     void Start() override;
     void Update() override;
@@ -27,4 +34,8 @@ class HoldButton : public rt::Component,
     void OnPointerUp(rt::PointerEventData& event) override;
 
     static void Describe(rt::TypeBuilder<HoldButton>& t);
+
+  private:
+    // Fills the ring to `share` (0 to 1) of its circle.
+    void ShowHeld(float share);
 };

@@ -43,6 +43,7 @@ void MainMenu::Start() {
 
     // Every arrival at the main menu starts in cartoon mode.
     prefs.SetAnimalViewMode(true);
+    MarkModeButtons(true);
     SetActive(bannersCartoon, true);
     SetActive(banners, false);
     for (const char* name : {"PanelCartoonPhotos", "3DButtonShadow", "3DButton"})
@@ -123,14 +124,25 @@ void MainMenu::SettingsButton_Clicked() {
     Utility::LoadUnloadScene(*this, "Settings");
 }
 
-void MainMenu::ColourModeButtons(bool isCartoon) {
-    auto colour = [](const rt::Ref<rt::SceneObject>& button, bool selected) {
-        if (rt::SceneObject* o = button.get())
-            if (auto* image = o->GetComponent<rt::Image>())
-                image->SetColor(selected ? kSelectedColor : kNotSelectedColor);
+void MainMenu::MarkModeButtons(bool isCartoon) {
+    auto mark = [this](const rt::Ref<rt::SceneObject>& button, bool selected) {
+        rt::SceneObject* o = button.get();
+        if (!o) return;
+        if (auto* ring = o->GetComponent<rt::Image>()) {
+            ring->SetColor(selected ? kSelectedColor : kNotSelectedColor);
+            ring->SetFillAmount(selected ? 1 : 0);
+        }
+        const float scale = selected ? 1 : unselectedModeScale;
+        o->localScale = {scale, scale, 1};
+        for (const auto& child : o->children())
+            if (auto* picture = child->GetComponent<rt::Image>()) {
+                rt::Color colour = picture->color();
+                colour.a = selected ? 1 : unselectedModeAlpha;
+                picture->SetColor(colour);
+            }
     };
-    colour(cartoonButton, isCartoon);
-    colour(photographButton, !isCartoon);
+    mark(cartoonButton, isCartoon);
+    mark(photographButton, !isCartoon);
 }
 
 void MainMenu::Photograph_Clicked() {
@@ -149,7 +161,7 @@ void MainMenu::SwitchMode(bool toCartoon) {
     if (prefs.GetAnimalViewMode() == toCartoon || !anim ||
         anim->currentStateName(0) != "BannerOpened")
         return;
-    ColourModeButtons(toCartoon);
+    MarkModeButtons(toCartoon);
     anim->SetTrigger("CloseBanner");
     prefs.SetAnimalViewMode(toCartoon);
     StartRoutine(ActiveAfter(toCartoon, !toCartoon));
@@ -184,7 +196,7 @@ rt::Routine MainMenu::SwapWhenFinished(rt::Ref<rt::SceneObject> closing, bool en
     found->SetTrigger("CloseBanner");
     while (anim && anim->currentStateName(0) != "Finish") co_await rt::WaitForSeconds{0.1f};
     if (!anim) co_return;
-    ColourModeButtons(toCartoon);
+    MarkModeButtons(toCartoon);
     SetActive(banners, !toCartoon);
     SetActive(bannersCartoon, toCartoon);
     PlayerPrefsData::Of(*this).SetAnimalViewMode(toCartoon);
@@ -231,7 +243,9 @@ void MainMenu::ClickOutSideDialog() {
 }
 
 void MainMenu::Describe(rt::TypeBuilder<MainMenu>& t) {
-    t.Handler("MenuButtons_Clicked", &MainMenu::MenuButtons_Clicked)
+    t.Field("unselectedModeScale", &MainMenu::unselectedModeScale)
+        .Field("unselectedModeAlpha", &MainMenu::unselectedModeAlpha)
+        .Handler("MenuButtons_Clicked", &MainMenu::MenuButtons_Clicked)
         .Handler("GamesButton_Clicked", &MainMenu::GamesButton_Clicked)
         .Handler("DrawButton_Clicked", &MainMenu::DrawButton_Clicked)
         .Handler("SearchButton_Clicked", &MainMenu::SearchButton_Clicked)

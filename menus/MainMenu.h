@@ -39,6 +39,11 @@ class MainMenu : public rt::Component {
     // The mode buttons' image colours.
     static constexpr rt::Color kSelectedColor = rt::Color::FromBytes(255, 181, 153, 255);
     static constexpr rt::Color kNotSelectedColor = rt::Color::FromBytes(255, 255, 255, 255);
+    // The mode not chosen stands smaller and faded: its scale and the alpha
+    // of the pictures it holds. The chosen one has its ring (the button's
+    // own image, filled round) and full size.
+    float unselectedModeScale = 0.8f;
+    float unselectedModeAlpha = 0.6f;
 
     void Start() override;
     void Update() override;
@@ -78,8 +83,9 @@ class MainMenu : public rt::Component {
     void StartNamed() {
         StartRoutine((this->*R)());
     }
-    // Colours the mode buttons for the mode chosen.
-    void ColourModeButtons(bool isCartoon);
+    // Marks the mode chosen on the mode buttons: the colours above, the ring
+    // of the chosen one filled, the other smaller and faded.
+    void MarkModeButtons(bool isCartoon);
     // The mode buttons' switch: closes the banner panel and swaps the banner
     // sets while it is closed.
     void SwitchMode(bool toCartoon);

@@ -7,6 +7,7 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/EventSystem.h"
+#include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/Layout.h"
 #include "platform/Resources.h"
@@ -106,6 +107,17 @@ void Runtime::RunFrame(double deltaSeconds) {
 }  // namespace rt
 
 namespace rt {
+
+Font& Runtime::font() {
+    if (font_) return *font_;
+    font_ = std::make_unique<Font>();
+    constexpr const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string error;
+    const auto file = resources_->Resolve("Fonts/Main", {".ttf", ".otf"});
+    if ((!file || !font_->Load(*file, error)) && !font_->Load(kFallback, error))
+        log_.Error("no font for text: " + error + " (install fonts-dejavu-core)");
+    return *font_;
+}
 
 bool Runtime::quitRequested() const {
     return backend_.device.quitRequested();

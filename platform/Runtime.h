@@ -42,6 +42,7 @@ class ComponentRegistry;
 class RoutineScheduler;
 class DeviceServices;
 class EventSystem;
+class Font;
 class Input;
 class LayoutLoader;
 class Mixer;
@@ -119,6 +120,10 @@ class Runtime {
     AnimationSystem& animation() { return *animation_; }
     RoutineScheduler& routines() { return *routines_; }
     Workers& workers() { return *workers_; }
+    // The app's font ("Fonts/Main" of the content, the system's DejaVu Sans
+    // without one), read when first asked for: what labels are measured and
+    // drawn with, headless and in the window alike.
+    Font& font();
     DeviceServices& device() { return backend_.device; }
     ShareService& share() { return backend_.share; }
 
@@ -145,6 +150,7 @@ class Runtime {
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<TriggerWorld> triggers_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<Font> font_;
 };
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include "platform/SnapScroller.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "viewer/AnimalSceneControls.h"
 #include "viewer/BackgroundManager.h"
 #include "viewer/Lookup.h"
@@ -208,6 +209,21 @@ void AnimalSidebar::ChangeBGInsideAnimalImages(const std::string& imageName) {
     if (entry != Animals.end()) ShowBackground(entry->second.Background);
 }
 
+void AnimalSidebar::MarkInCatalogue(const std::string& animalName) {
+    rt::SceneObject* buttons = content.get();
+    if (!buttons) return;
+    rt::SceneObject* marked = nullptr;
+    for (const auto& button : buttons->children()) {
+        const bool current = button->name() == animalName;
+        const float scale = current ? markScale : 1;
+        button->localScale = {scale, scale, 1};
+        if (current) marked = button.get();
+    }
+    auto* strip = sceneObject().GetComponent<rt::ScrollView>();
+    // A little room beside it, so that its neighbours show there is more.
+    if (strip && marked) strip->ShowObject(*marked, buttonSpacing / 2);
+}
+
 void AnimalSidebar::onClickButton() {
     SetAnimalInView(viewer::SelectedName(runtime()));
 }
@@ -237,6 +253,7 @@ void AnimalSidebar::Describe(rt::TypeBuilder<AnimalSidebar>& t) {
         .Field("pathsSpritesToImport", &AnimalSidebar::pathsSpritesToImport)
         .Field("pathSpritesViewToImport", &AnimalSidebar::pathSpritesViewToImport)
         .Field("buttonSpacing", &AnimalSidebar::buttonSpacing)
+        .Field("markScale", &AnimalSidebar::markScale)
         .Custom("panelAnimalTemplate",
                 [](AnimalSidebar& s, const rt::json& v, rt::LayoutContext& ctx) {
                     return s.panelAnimalTemplate.Read(v, ctx);

@@ -38,6 +38,9 @@ class AnimalSidebar : public rt::Component {
     // The distance between neighbouring catalogue buttons along the content;
     // the content is sized to hold them. 0 leaves buttons where the template puts them.
     float buttonSpacing = 0;
+    // The shown animal's catalogue button stands this much larger, grown up
+    // from its foot, and the strip scrolls to keep it in view.
+    float markScale = 1.15f;
 
     Category animalCategory = Category::None;
     rt::Ref<rt::SceneObject> content;
@@ -57,6 +60,10 @@ class AnimalSidebar : public rt::Component {
     void SetAnimalInView(const std::string& animalName);
     void changeBackground(const std::string& animalName);
     void ChangeBGInsideAnimalImages(const std::string& imageName);
+    // Marks `animalName` as the animal shown: its catalogue button raised and
+    // larger (the others at their own size) and scrolled into view. The
+    // panel tracker calls it whenever the shown animal changes.
+    void MarkInCatalogue(const std::string& animalName);
 
     // Click handlers.
     void onClickButton();

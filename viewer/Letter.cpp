@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/Sound.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "viewer/AnimalSceneControls.h"
 #include "viewer/Lookup.h"
@@ -26,6 +27,15 @@ std::string Letter::LetterPicturePath(int number) const {
 void Letter::PlayLetterAnimation() {
     if (rt::SceneObject* image = letterImage.get())
         if (auto* animation = image->GetComponent<rt::AnimationController>()) animation->Play("");
+}
+
+void Letter::PulseLetter() {
+    rt::SceneObject* button = letterButton.get();
+    if (!button) return;
+    rt::Component* owner = button->GetComponent<rt::Button>();
+    if (!owner) owner = this;
+    owner->StopRoutine(pulse_);
+    pulse_ = owner->StartRoutine(Utility::ScaleByAmount(*button, pulseAmount, 0));
 }
 
 void Letter::ChangeLetter(const std::string& letter) {
@@ -61,6 +71,7 @@ void Letter::LetterButton_Clicked() {
     // A second tap while the letter is spoken is ignored.
     if (audio->clip() == letterSound && audio->isPlaying()) return;
     PlayLetterAnimation();
+    PulseLetter();
     StopAllRoutines();
     if (AnimalSceneControls* sound = controls.get()) sound->StopSoundProcess();
     StartRoutine(PlaySoundLetterAndName(letterSound));
@@ -88,6 +99,7 @@ void Letter::Describe(rt::TypeBuilder<Letter>& t) {
      })
         .Field("lettersPath", &Letter::lettersPath)
         .Field("PathLettersSound", &Letter::PathLettersSound)
+        .Field("pulseAmount", &Letter::pulseAmount)
         .Handler("LetterButton_Clicked", &Letter::LetterButton_Clicked)
         .Handler("ChangeLetter", &Letter::ChangeLetter);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The first letter of the shown animal's display name, as a picture. Gives
 // the sound controls the letter's spoken sound, and speaks the letter and
-// then the animal's name when the letter is tapped.
+// then the animal's name when the letter is tapped, with a pulse of the
+// letter (it grows by `pulseAmount` and shrinks back).
+//
+// The letter is drawn once: "LetterButton" (the picture a child taps) lies
+// inside "LetterImage", whose own picture is clear and whose animation
+// moves the button with it.
 
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@ class Letter : public rt::Component {
     std::vector<rt::Asset<rt::SoundClip>> lettersSound;
     // 1 for A to 26 for Z; -1 until a letter has been shown.
     int letterNumber = -1;
+    float pulseAmount = 1.1f;
 
     void Start() override;
 
@@ -43,4 +49,9 @@ class Letter : public rt::Component {
 
   private:
     void PlayLetterAnimation();
+    // Grows the letter button and shrinks it back; runs on the button's own
+    // component, so that stopping the letter's sound routines leaves it whole.
+    void PulseLetter();
+
+    rt::RoutineHandle pulse_;
 };

@@ -1,6 +1,7 @@
 #include "viewer/Photograph.h"
 
 #include "foundation/PlayerPrefsData.h"
+#include "platform/OrientationLayout.h"
 #include "platform/PictureRequest.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
@@ -18,18 +19,7 @@ void Photograph::Start() {
     minimizeButtonPhotograph = viewer::FindObject(app, "Minimize");
     fullscreenButtonPhotograph = viewer::FindObject(app, "FullScreen");
     viewer::SetActive(minimizeButtonPhotograph, false);
-    if (rt::SceneObject* panel = panelPhotograph.get()) {
-        // The edge offsets follow from the rectangle: its corners' distances
-        // from the anchors.
-        const rt::RectLayout& r = panel->rect;
-        const rt::Vector2 position = panel->localPosition.xy();
-        anchorMinPhotograph = r.anchorMin;
-        anchorMaxPhotograph = r.anchorMax;
-        offsetMinPhotograph = {position.x - r.sizeDelta.x * r.pivot.x,
-                               position.y - r.sizeDelta.y * r.pivot.y};
-        offsetMaxPhotograph = {position.x + r.sizeDelta.x * (1 - r.pivot.x),
-                               position.y + r.sizeDelta.y * (1 - r.pivot.y)};
-    }
+    RememberWindowedLayout();
     bgPhotograph = viewer::FindObject(app, "BGPhotograph");
     viewer::SetActive(bgPhotograph, false);
     photograph = viewer::FindObject(app, "Photograph");
@@ -38,6 +28,33 @@ void Photograph::Start() {
         viewer::SetActive(minimizeButtonPhotograph, false);
         viewer::SetActive(fullscreenButtonPhotograph, false);
     }
+}
+
+void Photograph::RememberWindowedLayout() {
+    rt::SceneObject* panel = panelPhotograph.get();
+    if (!panel) return;
+    if (auto* layout = panel->GetComponent<rt::OrientationLayout>())
+        rememberedPortrait_ = layout->appliedPortrait();
+    // The edge offsets follow from the rectangle: its corners' distances
+    // from the anchors.
+    const rt::RectLayout& r = panel->rect;
+    const rt::Vector2 position = panel->localPosition.xy();
+    anchorMinPhotograph = r.anchorMin;
+    anchorMaxPhotograph = r.anchorMax;
+    offsetMinPhotograph = {position.x - r.sizeDelta.x * r.pivot.x,
+                           position.y - r.sizeDelta.y * r.pivot.y};
+    offsetMaxPhotograph = {position.x + r.sizeDelta.x * (1 - r.pivot.x),
+                           position.y + r.sizeDelta.y * (1 - r.pivot.y)};
+}
+
+void Photograph::Update() {
+    rt::SceneObject* panel = panelPhotograph.get();
+    auto* layout = panel ? panel->GetComponent<rt::OrientationLayout>() : nullptr;
+    if (!layout || !layout->hasApplied() || layout->appliedPortrait() == rememberedPortrait_)
+        return;
+    // The screen turned: the block has just placed the panel windowed.
+    RememberWindowedLayout();
+    if (fullscreen_) PlacePanel({0, 0}, {1, 1}, {0, 0}, {0, 0});
 }
 
 void Photograph::SetSpriteViewPhotograph(const std::string& animalName) {
@@ -83,6 +100,7 @@ void Photograph::MinimizePhotograph() {
         viewer::SetActive(fullscreenButtonPhotograph, true);
     }
     viewer::SetActive(bgPhotograph, true);
+    fullscreen_ = false;
     PlacePanel(anchorMinPhotograph, anchorMaxPhotograph, offsetMinPhotograph, offsetMaxPhotograph);
     // Second to last: exactly one sibling stays above the windowed panel.
     if (rt::SceneObject* panel = panelPhotograph.get())
@@ -95,11 +113,13 @@ void Photograph::FullscreenPhotograph() {
         viewer::SetActive(minimizeButtonPhotograph, true);
         viewer::SetActive(fullscreenButtonPhotograph, false);
     }
+    fullscreen_ = true;
     PlacePanel({0, 0}, {1, 1}, {0, 0}, {0, 0});
     if (rt::SceneObject* panel = panelPhotograph.get()) panel->SetAsLastSibling();
 }
 
 void Photograph::CloseViewPhotographButton() {
+    fullscreen_ = false;
     if (rt::SceneObject* panel = panelPhotograph.get()) panel->SetAsFirstSibling();
     viewer::SetActive(bgPhotograph, false);
     viewer::SetActive(photograph, true);

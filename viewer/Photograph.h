@@ -3,6 +3,11 @@
 // animal, opened with the photograph button, windowed or full screen, and
 // closed again. Whether it was open is kept in the settings, so the screen
 // reopens in the same state.
+//
+// The windowed layout is the panel's place as laid out: remembered when the
+// screen starts, and again whenever the screen turns and the panel's
+// orientation block gives it its place for the new shape (a panel open full
+// screen then stays full screen).
 
 #include <memory>
 #include <string>
@@ -37,6 +42,7 @@ class Photograph : public rt::Component {
     bool PhotographModeInMainMenu = false;
 
     void Start() override;
+    void Update() override;
 
     void SetSpriteViewPhotograph(const std::string& animalName);
     void ViewPhotographButton();
@@ -48,6 +54,8 @@ class Photograph : public rt::Component {
     static void Describe(rt::TypeBuilder<Photograph>& t);
 
   private:
+    // Takes the panel's rectangle now as its windowed layout.
+    void RememberWindowedLayout();
     // Shows the requested photograph once it is decoded (beside the frames
     // in the window, at once headless).
     rt::Routine ShowPhotograph(rt::Ref<rt::Image> image,
@@ -56,4 +64,8 @@ class Photograph : public rt::Component {
     // Gives the panel anchors and edge offsets.
     void PlacePanel(rt::Vector2 anchorMin, rt::Vector2 anchorMax, rt::Vector2 offsetMin,
                     rt::Vector2 offsetMax);
+
+    bool fullscreen_ = false;
+    // The orientation whose place was remembered (portrait or not).
+    bool rememberedPortrait_ = false;
 };

@@ -57,7 +57,10 @@ void ScrollSnap::Start() {
     if (indicator) indicator->EnableDisableNumericIndicator(false);
     viewer::SetActive(viewer::FindObject(app, "NumericShow"), false);
     if (Photograph* photo = photograph.get()) photo->SetSpriteViewPhotograph(CurrentAimalName);
-    if (AnimalSidebar* sidebar = animalSidebar.get()) sidebar->LastClickedAnimal = CurrentAimalName;
+    if (AnimalSidebar* sidebar = animalSidebar.get()) {
+        sidebar->LastClickedAnimal = CurrentAimalName;
+        sidebar->MarkInCatalogue(CurrentAimalName);
+    }
     if (InfoAnimal* info = infoAnimal.get()) info->ApplyAnimalInfo(CurrentAimalName);
 
     // A panel chosen before the tracker started (a preselected animal) is
@@ -83,6 +86,7 @@ void ScrollSnap::Panel_changed() {
             indicator->SetShownActiveNumbers(ImagesCountOf(CurrentAimalName));
         // The swiper steps from the animal shown.
         sidebar->LastClickedAnimal = CurrentAimalName;
+        sidebar->MarkInCatalogue(CurrentAimalName);
     }
     lastSelectedPanel = selectedPanel;
     SetTextsAndLetter(CurrentAimalName);

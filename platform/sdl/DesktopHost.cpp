@@ -20,8 +20,6 @@
 namespace rt {
 
 namespace {
-// The font of the content, and the system's when the content has none.
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Audio buffers of 512 frames: about 12 ms at 44.1 kHz.
 constexpr int kAudioFrames = 512;
 // Voices fade in and out over 5 ms, so that starts and stops do not click.
@@ -170,12 +168,7 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     SDL_EnableScreenSaver();
     Resized();
 
-    std::string error;
-    auto font = runtime_->resources().Resolve("Fonts/Main", {".ttf", ".otf"});
-    if (!font || !renderer_->LoadFont(*font, error)) {
-        if (!renderer_->LoadFont(kFallbackFont, error))
-            log.Error("no font for text: " + error + " (install fonts-dejavu-core)");
-    }
+    renderer_->SetFont(&runtime_->font());
     log.Info(std::string("window: ") + (window_->gles ? "OpenGL ES 2.0" : "OpenGL 2.1") + " on " +
              reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)));
     if (audio_) {

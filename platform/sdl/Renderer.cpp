@@ -244,11 +244,6 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-bool Renderer::LoadFont(const std::filesystem::path& file, std::string& error) {
-    hasFont_ = font_.Load(file, error);
-    return hasFont_;
-}
-
 void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     ++frame_;
     view_ = view;
@@ -324,7 +319,8 @@ void Renderer::DrawObject(const SceneObject& object, const SceneObject::Placemen
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
-            DrawText(text->text(), shown.rect, text->fontSize, text->alignment, shown.world, color);
+            DrawText(text->text(), shown.rect, text->drawnFontSize(), text->alignment, shown.world,
+                     color);
         }
     }
     if (!ClipsItsChildren(object)) {
@@ -491,8 +487,9 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object,
 
 void Renderer::DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
                         const Affine2& matrix, Color color) {
-    if (!hasFont_ || text.empty() || color.a <= 0 || size <= 0) return;
-    const std::vector<Font::Line> lines = font_.Wrap(text, size, rect.width);
+    if (!font_ || !font_->loaded() || text.empty() || color.a <= 0 || size <= 0) return;
+    Font& font = *font_;
+    const std::vector<Font::Line> lines = font.Wrap(text, size, rect.width);
     // Glyphs are rendered at the size they appear on screen.
     const float screenScale =
         view_.scale * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c));
@@ -507,7 +504,7 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
         bool full = false;
         for (auto& line : lines)
             for (std::uint32_t cp : line.codepoints) {
-                const Font::Glyph* g = font_.Get(cp, pixels);
+                const Font::Glyph* g = font.Get(cp, pixels);
                 full = full || !g;
                 glyphs.push_back(g);
             }
@@ -515,17 +512,17 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
         // What came before refers to the old glyphs: it is drawn first.
         Emit();
         drawnInParts_ = true;
-        font_.ClearAtlas();
+        font.ClearAtlas();
     }
 
     StartItem(atlas_, false, color);
-    const float lineHeight = font_.LineHeight(size);
+    const float lineHeight = font.LineHeight(size);
     const float top = rect.y + rect.height / 2 + lineHeight * float(lines.size()) / 2;
     const float atlasSize = float(Font::kAtlasSize);
     std::size_t next = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Font::Line& line = lines[l];
-        const float baseline = top - font_.Ascent(size) - lineHeight * float(l);
+        const float baseline = top - font.Ascent(size) - lineHeight * float(l);
         float pen = align == TextAlign::Left    ? rect.x
                     : align == TextAlign::Right ? rect.x + rect.width - line.width
                                                 : rect.x + (rect.width - line.width) / 2;
@@ -539,22 +536,23 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
                      {float(g->x + g->width) / atlasSize, float(g->y + g->height) / atlasSize},
                      color);
             }
-            pen += font_.Advance(cp, i + 1 < line.codepoints.size() ? line.codepoints[i + 1] : 0,
-                                 size);
+            pen +=
+                font.Advance(cp, i + 1 < line.codepoints.size() ? line.codepoints[i + 1] : 0, size);
         }
     }
 }
 
 void Renderer::DrawToasts(const std::vector<std::string>& texts) {
-    if (!hasFont_) return;
+    if (!font_ || !font_->loaded()) return;
+    Font& font = *font_;
     constexpr float kSize = 40, kPad = 28, kGap = 16;
     float bottom = 80;
     for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
         const float maxWidth = view_.design.x * 0.8f;
-        const std::vector<Font::Line> lines = font_.Wrap(*it, kSize, maxWidth);
+        const std::vector<Font::Line> lines = font.Wrap(*it, kSize, maxWidth);
         float width = 0;
         for (auto& line : lines) width = std::max(width, line.width);
-        const float height = font_.LineHeight(kSize) * float(lines.size());
+        const float height = font.LineHeight(kSize) * float(lines.size());
         const Rect box{(view_.design.x - width) / 2 - kPad, bottom, width + 2 * kPad,
                        height + 2 * kPad};
         const Color shade{0.15f, 0.15f, 0.15f, 0.85f};
@@ -708,10 +706,13 @@ void Renderer::SetBlending(bool on) {
 }
 
 void Renderer::UploadAtlasChange() {
-    const Font::Region changed = font_.TakeAtlasChange();
-    if (changed.empty()) return;
+    if (!font_) return;
+    const Font::Region changed = font_->TakeAtlasChange();
+    // The font makes its atlas with its first glyph; the texture takes the
+    // whole atlas the first time.
+    const std::vector<std::uint8_t>& atlas = font_->atlas();
+    if (atlas.empty() || (changed.empty() && atlasMade_)) return;
     gl_.BindTexture(GL_TEXTURE_2D, atlas_);
-    const std::vector<std::uint8_t>& atlas = font_.atlas();
     if (!atlasMade_ || changed == Font::Region{0, 0, Font::kAtlasSize, Font::kAtlasSize}) {
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
                        GL_UNSIGNED_BYTE, atlas.data());
@@ -733,7 +734,7 @@ void Renderer::UploadAtlasChange() {
 
 bool Renderer::End(bool skipUnchanged) {
     const bool unchanged = skipUnchanged && last_.valid && !drawnInParts_ && !texturesChanged_ &&
-                           !font_.atlasChanged() && view_ == last_.view &&
+                           !(font_ && font_->atlasChanged()) && view_ == last_.view &&
                            visible_ == last_.visible && items_ == last_.items &&
                            vertices_ == last_.vertices && modelVertices_ == last_.modelVertices;
     if (unchanged) {

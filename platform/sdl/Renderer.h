@@ -7,13 +7,13 @@
 // it cropped through texture coordinates); a pressed button's subtree is
 // drawn at its press scale about its centre; raw images show their
 // texture again whenever its revision moves (only the changed rectangle when
-// that is all that changed); text is set in the content's font, wrapped to
-// its rectangle. The children of a scroll view are clipped to its rectangle
-// (a scissor box). A model view draws its model's triangles
-// where the tree walk meets it, in their own pass: placed and turned on the
-// CPU, shown with a flat (orthographic) projection, lit by one directional
-// light with ambient light, and hidden by a depth buffer cleared for each
-// model.
+// that is all that changed); text is set in the runtime's font, wrapped to
+// its rectangle, at the size it chose (a label that shrinks to fit is drawn
+// at its fitted size). The children of a scroll view are clipped to its
+// rectangle (a scissor box). A model view draws its model's triangles where
+// the tree walk meets it, in their own pass: placed and turned on the CPU,
+// shown with a flat (orthographic) projection, lit by one directional light
+// with ambient light, and hidden by a depth buffer cleared for each model.
 //
 // A frame is first collected, then drawn: each picture, text and model
 // becomes an item with its vertices, its bounds on the screen and the clip
@@ -35,10 +35,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Font.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
-#include "platform/sdl/Font.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/Viewport.h"
 
@@ -62,7 +62,8 @@ class Renderer {
 
     // Makes the shaders, buffers and textures; false with the reason in `error`.
     bool Init(std::string& error);
-    bool LoadFont(const std::filesystem::path& file, std::string& error);
+    // The font text is drawn with (the runtime's); none draws no text.
+    void SetFont(Font* font) { font_ = font; }
 
     // Starts a frame: clears the drawable (`pixels` wide and high) and shows
     // the design space as `view` places it, moved by `shake` design units.
@@ -200,8 +201,7 @@ class Renderer {
     GLint modelViewUniform_ = -1, lightUniform_ = -1;
     std::vector<ModelVertex> modelVertices_;
     GLint maxTextureSize_ = 2048;
-    Font font_;
-    bool hasFont_ = false;
+    Font* font_ = nullptr;
     Viewport view_;
     Vector2 shake_;  // design units the whole frame is moved by
     Rect visible_;   // the design area the frame shows, shake included

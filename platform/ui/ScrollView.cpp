@@ -35,9 +35,12 @@ Span SpanY(const Rect& view, const Rect& content) {
 
 Rect ScrollView::ContentRect() const {
     const SceneObject* c = content.get();
-    if (!c) return {};
-    const Rect local = c->LocalRect();
-    const Affine2 toView = sceneObject().WorldMatrix().Inverse() * c->WorldMatrix();
+    return c ? RectInView(*c) : Rect{};
+}
+
+Rect ScrollView::RectInView(const SceneObject& object) const {
+    const Rect local = object.LocalRect();
+    const Affine2 toView = sceneObject().WorldMatrix().Inverse() * object.WorldMatrix();
     const Vector2 corners[] = {toView.Apply(local.min()), toView.Apply(local.max()),
                                toView.Apply({local.x + local.width, local.y}),
                                toView.Apply({local.x, local.y + local.height})};
@@ -57,6 +60,18 @@ Vector2 ScrollView::normalizedPosition() const {
 void ScrollView::SetNormalizedPosition(Vector2 position) {
     const Rect view = sceneObject().LocalRect(), c = ContentRect();
     MoveContent({SpanX(view, c).ShiftTo(position.x), SpanY(view, c).ShiftTo(position.y)});
+}
+
+void ScrollView::ShowObject(const SceneObject& object, float margin) {
+    const Rect view = sceneObject().LocalRect(), r = RectInView(object);
+    // The shift along one axis that brings [lo, hi] inside [viewLo, viewHi].
+    auto into = [margin](float lo, float hi, float viewLo, float viewHi) {
+        if (lo < viewLo + margin) return viewLo + margin - lo;
+        if (hi > viewHi - margin) return viewHi - margin - hi;
+        return 0.0f;
+    };
+    MoveContent({into(r.x, r.x + r.width, view.x, view.x + view.width),
+                 into(r.y, r.y + r.height, view.y, view.y + view.height)});
 }
 
 void ScrollView::MoveContent(Vector2 shift) {

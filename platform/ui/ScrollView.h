@@ -26,6 +26,10 @@ class ScrollView : public Component, public DragHandler, public ClipsChildren {
 
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 position);
+    // Moves the content the least that shows `object` (a part of the
+    // content) whole, `margin` units inside the viewport's edges, as far as
+    // the content reaches; an object in view already stays where it is.
+    void ShowObject(const SceneObject& object, float margin = 0);
 
     // Connects the scrollbars and keeps the content within bounds.
     void Start() override;
@@ -40,6 +44,8 @@ class ScrollView : public Component, public DragHandler, public ClipsChildren {
   private:
     // The content's rectangle in the viewport's space.
     Rect ContentRect() const;
+    // The rectangle of `object` in the viewport's space (the box of its corners).
+    Rect RectInView(const SceneObject& object) const;
     // Moves the content by `shift` (viewport space), limited to the bounds.
     void MoveContent(Vector2 shift);
     void SyncScrollbars();

@@ -127,4 +127,22 @@ TEST_F(DriverTest, ALayoutErrorQuotingBadBytesReachesTheTraceReplaced) {
     EXPECT_EQ(replaced, 1);
 }
 
+TEST_F(DriverTest, ADumpReportsTheSizeALabelIsDrawnAt) {
+    Write("Scenes/Build.json", R"({"scenes": ["Scenes/Name.json"]})");
+    Write("Scenes/Name.json", R"({"objects": [{"name": "Banner", "rect": {"size": [240, 100]},
+        "components": [{"type": "Text", "text": "Hippopotamus", "fontSize": 72,
+                        "bestFit": true}]}]})");
+    std::ostringstream out;
+    ScriptDriver driver(Options(), registry, out);
+    ASSERT_EQ(driver.Run("start\nframes 1\ndump Banner\n", "dump.script"), 0) << out.str();
+    const std::string text = out.str();
+    const json label = json::parse(text.substr(text.find('{')))["components"][0];
+    EXPECT_EQ(label["type"], "Text");
+    EXPECT_EQ(label["fontSize"], 72);
+    EXPECT_EQ(label["bestFit"], true);
+    // Too long at 72 for 240 units: the smaller size it is drawn at.
+    EXPECT_LT(label["drawnFontSize"].get<float>(), 72);
+    EXPECT_GE(label["drawnFontSize"].get<float>(), 16);
+}
+
 }  // namespace

@@ -302,10 +302,10 @@ int main(int argc, char** argv) {
     for (const Shot* shot : {&menu, &portrait}) {
         const std::string name = shot == &menu ? "menu" : "portrait";
         const double right = shot->width * 1.5, top = shot->designHeight();
-        Rgb exit = Mean(*shot, right - 80, top - 90, 60, 60);
+        Rgb exit = Mean(*shot, right - 115, top - 115, 60, 60);
         check(exit.r > exit.g + 40 && exit.r > exit.b + 40,
               name + ": the exit button is not red at the top right");
-        Rgb music = Mean(*shot, right - 350, top - 90, 60, 60);
+        Rgb music = Mean(*shot, right - 495, top - 115, 60, 60);
         check(music.b > music.r + 40, name + ": the music button is not blue");
     }
 
@@ -327,8 +327,8 @@ int main(int argc, char** argv) {
           "animals: looks like the main menu");
 
     // The exit dialog: yes is green on the left, no is red on the right.
-    Rgb yes = Mean(dialog, 960 - 180 - 90, 600 - 110, 60, 60);
-    Rgb no = Mean(dialog, 960 + 180 - 90, 600 - 110, 60, 60);
+    Rgb yes = Mean(dialog, 960 - 180, 600 - 100, 60, 60);
+    Rgb no = Mean(dialog, 960 + 180, 600 - 100, 60, 60);
     check(yes.g > yes.r + 20 && yes.g > yes.b + 20, "dialog: the yes button is not green");
     check(no.r > no.g + 30 && no.r > no.b + 30, "dialog: the no button is not red");
 

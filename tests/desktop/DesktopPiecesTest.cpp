@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Font.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
-#include "platform/sdl/Font.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Viewport.h"
 
@@ -118,7 +118,11 @@ TEST_F(FontTest, GlyphsGoIntoTheAtlasUntilItIsFull) {
 }
 
 TEST_F(FontTest, TheAtlasReportsTheRectangleItsNewGlyphsChanged) {
-    // A new atlas has changed everywhere; after taking that, nothing.
+    // No atlas before the first glyph, and no change; the first glyph makes
+    // the atlas, changed everywhere; after taking that, nothing.
+    EXPECT_TRUE(font.atlas().empty());
+    EXPECT_TRUE(font.TakeAtlasChange().empty());
+    font.Get('C', 48);
     EXPECT_EQ(font.TakeAtlasChange(),
               (rt::Font::Region{0, 0, rt::Font::kAtlasSize, rt::Font::kAtlasSize}));
     EXPECT_TRUE(font.TakeAtlasChange().empty());

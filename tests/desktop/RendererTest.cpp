@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EventSystem.h"
@@ -405,6 +406,46 @@ TEST(Renderer, NewGlyphsGoUpAsTheRectangleTheyChanged) {
     EXPECT_GT(sent, 0u);
     EXPECT_LT(sent, std::size_t(Font::kAtlasSize) * Font::kAtlasSize * 4 / 20);
     EXPECT_TRUE(w.pixels() == whole) << "the text differs from the whole atlas's";
+}
+
+// A label that shrinks to fit is drawn at the size it chose, inside its
+// rectangle; at its full size the same text reaches past it.
+TEST(Renderer, ALabelThatShrinksToFitIsDrawnInsideItsRectangle) {
+    Window w;
+    ASSERT_NE(w.host(), nullptr) << w.error();
+    w.AddFullScreen("Paper", nullptr);
+    const Rect box{760, 480, 400, 120};  // design units, bottom left first
+    SceneObject* label =
+        w.Add("Label", box.center(), {box.width, box.height}, nullptr, {1, 1, 1, 0});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Hippopotamus");
+    text->fontSize = 200;
+    text->minFontSize = 20;
+    // Dark pixels inside and outside the box.
+    auto ink = [&] {
+        std::pair<int, int> counts;
+        const std::vector<std::uint8_t>& px = w.pixels();
+        for (std::size_t i = 0; i < px.size() / 4; ++i) {
+            if (px[i * 4] > 128) continue;
+            const int x = int(i % 1280), y = int(i / 1280);
+            const Vector2 design{(float(x) + 0.5f) * 1.5f, 1080 - (float(y) + 0.5f) * 1.5f};
+            const bool inside = design.x >= box.x && design.x <= box.x + box.width &&
+                                design.y >= box.y && design.y <= box.y + box.height;
+            ++(inside ? counts.first : counts.second);
+        }
+        return counts;
+    };
+    text->bestFit = true;
+    w.Draw();
+    const float fitted = text->drawnFontSize();
+    EXPECT_LT(fitted, 200);
+    EXPECT_GT(fitted, 20);
+    const auto [inside, outside] = ink();
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+    text->bestFit = false;
+    w.Draw();
+    EXPECT_GT(ink().second, 500) << "the text at its full size stays in the box";
 }
 
 // Anything that changes what the frame shows draws it; a frame like the

@@ -156,6 +156,30 @@ TEST_F(MainMenuTest, PhotographModeSwapsTheBannersWhileThePanelIsClosed) {
     EXPECT_EQ(Utility::AnimalCategorySelectedMainMenu, Category::Insects);
 }
 
+TEST_F(MainMenuTest, TheChosenModeWearsItsRingAndTheOtherStandsSmallerAndFaded) {
+    Open("MainMenu");
+    // The ring is the button's own image, filled round; the picture its child.
+    auto expectMarked = [&](const char* chosen, const char* other) {
+        SCOPED_TRACE(chosen);
+        rt::Image& ring = *Get(chosen).GetComponent<rt::Image>();
+        EXPECT_EQ(ring.fillAmount(), 1);
+        EXPECT_EQ(Get(chosen).localScale, (rt::Vector3{1, 1, 1}));
+        EXPECT_EQ(Get(std::string(chosen) + "/Icon").GetComponent<rt::Image>()->color().a, 1);
+        EXPECT_EQ(Get(other).GetComponent<rt::Image>()->fillAmount(), 0);
+        const float small = menu().unselectedModeScale;
+        EXPECT_LT(small, 1);
+        EXPECT_EQ(Get(other).localScale, (rt::Vector3{small, small, 1}));
+        EXPECT_EQ(Get(std::string(other) + "/Icon").GetComponent<rt::Image>()->color().a,
+                  menu().unselectedModeAlpha);
+    };
+    expectMarked("CartoonButton", "PhotographButton");
+    Tap("PhotographButton");
+    expectMarked("PhotographButton", "CartoonButton");
+    app.RunFor(1);
+    Tap("CartoonButton");
+    expectMarked("CartoonButton", "PhotographButton");
+}
+
 TEST_F(MainMenuTest, ModeTapsAreIgnoredWhileTheBannersMove) {
     Open("MainMenu");
     Tap("PhotographButton");
@@ -353,6 +377,20 @@ TEST_F(ParentGateTest, LiftingEarlyRestartsTheCount) {
     EXPECT_EQ(scene(), "MainMenu");
     app.RunFrames(10);
     EXPECT_EQ(scene(), "Settings");
+}
+
+TEST_F(ParentGateTest, TheRingFillsWithTheTimeHeldAndEmptiesWhenLetGo) {
+    rt::Image& ring = *Get("SettingsButton/HoldRing").GetComponent<rt::Image>();
+    EXPECT_TRUE(ring.filled);
+    EXPECT_EQ(ring.fillMethod, rt::FillMethod::Radial360);
+    EXPECT_EQ(ring.fillAmount(), 0);
+    Hold(15);  // half of the one-second hold at 1/30 s frames
+    EXPECT_NEAR(ring.fillAmount(), 0.5f, 1e-4f);
+    app.RunFrames(14);
+    EXPECT_NEAR(ring.fillAmount(), 29 / 30.0f, 1e-4f);
+    Release();
+    EXPECT_EQ(ring.fillAmount(), 0);
+    EXPECT_EQ(scene(), "MainMenu");
 }
 
 TEST_F(ParentGateTest, ALongerHoldTimeIsWaitedForAndTheActionRunsOnce) {

@@ -205,6 +205,34 @@ TEST_F(ScrollViewTest, TheScrollbarMovesTheContent) {
     EXPECT_FLOAT_EQ(bar().value(), 0.25f);
 }
 
+TEST_F(ScrollViewTest, ShowingAPartMovesTheContentTheLeastAndNoFurtherThanItReaches) {
+    // A 400 wide strip (x = 760..1160) over a row of five 100 wide parts,
+    // every 200 from the row's left edge.
+    std::string parts;
+    for (int i = 0; i < 5; ++i)
+        parts +=
+            std::string(i ? ", " : "") + R"({"name": ")" + char('A' + i) + R"(", "position": [)" +
+            std::to_string(50 + 200 * i) +
+            R"(, 0], "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [100, 80]}})";
+    Build(R"([{"name": "Strip", "rect": {"size": [400, 100]}, "position": [0, -400],
+        "components": [{"type": "Image"}, {"type": "ScrollView", "content": "Strip/Row",
+                        "vertical": false}],
+        "children": [{"name": "Row", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+                      "pivot": [0, 0.5], "size": [1000, 100]}, "children": [)" +
+          parts + "]}]}]");
+    auto& strip = Get<rt::ScrollView>("Strip");
+    auto left = [&](const char* part) { return Object(std::string("Row/") + part).ScreenRect().x; };
+    EXPECT_EQ(left("A"), 760);
+    strip.ShowObject(Object("Row/D"), 20);  // out of view on the right: brought in
+    EXPECT_EQ(left("D"), 1160 - 20 - 100);
+    const float row = Object("Strip/Row").ScreenRect().x;
+    strip.ShowObject(Object("Row/C"), 20);  // in view already
+    EXPECT_EQ(Object("Strip/Row").ScreenRect().x, row);
+    strip.ShowObject(Object("Row/A"), 20);  // the row's first part: only to its edge
+    EXPECT_EQ(left("A"), 760);
+    EXPECT_EQ(Object("Strip/Row").ScreenRect().y, 90);  // never across
+}
+
 TEST_F(ScrollViewTest, AContentThatShrinksOrGrowsIsKeptInBoundsAndTheBarFollows) {
     Drag({900, 400}, {900, 1000}, 3);  // to the bottom: the content's top 600 above the view's
     ASSERT_EQ(content().y, 390);

@@ -1,6 +1,7 @@
 #include "UiTest.h"
 
 #include "platform/EventSystem.h"
+#include "platform/Font.h"
 #include "platform/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
@@ -200,6 +201,70 @@ TEST_F(GraphicTest, UnknownNamesAreLayoutErrors) {
     EXPECT_EQ(Errors().size(), 2u);
     EXPECT_EQ(Get<rt::Image>("Bar").fillMethod, rt::FillMethod::Horizontal);
     EXPECT_EQ(Get<rt::Text>("Bar").alignment, rt::TextAlign::Center);
+}
+
+// Whether `text` at `size` fits `box` unbroken: every word on one line, the
+// lines no taller than the box.
+bool FitsUnbroken(const rt::Font& font, const std::string& text, float size, rt::Vector2 box) {
+    const auto lines = font.Wrap(text, size, box.x);
+    std::size_t words = 1;
+    for (char c : text) words += c == ' ';
+    std::size_t wordsOnLines = 0;
+    for (const auto& line : lines) {
+        if (line.width > box.x + 1e-3f) return false;
+        std::size_t spaces = 0;
+        for (auto cp : line.codepoints) spaces += cp == ' ';
+        wordsOnLines += spaces + 1;
+    }
+    return wordsOnLines == words && font.LineHeight(size) * float(lines.size()) <= box.y;
+}
+
+TEST_F(GraphicTest, ALabelThatShrinksToFitTakesTheLargestSizeThatFits) {
+    struct Case {
+        const char* text;
+        rt::Vector2 box;
+        bool bestFit;
+        float expected;  // 0: smaller than 72, the largest whole size that fits
+    };
+    for (const Case& c : {
+             Case{"Cat", {700, 130}, true, 72},
+             Case{"Hippopotamus", {700, 130}, false, 72},
+             Case{"Hippopotamus", {300, 130}, true, 0},
+             Case{"Sea Turtle", {200, 170}, true, 0},  // on two lines
+             Case{"Hippopotamus", {60, 130}, true, 20},
+         }) {
+        SCOPED_TRACE(c.text + std::string(" in ") + std::to_string(c.box.x));
+        app.runtime().tree().DestroyAll();
+        Build(R"([{"name": "Name", "rect": {"size": [)" + std::to_string(c.box.x) + ", " +
+              std::to_string(c.box.y) + R"(]}, "components": [{"type": "Text", "text": ")" +
+              c.text + R"(", "fontSize": 72, "minFontSize": 20, "bestFit": )" +
+              (c.bestFit ? "true" : "false") + "}]}]");
+        const rt::Font& font = app.runtime().font();
+        ASSERT_TRUE(font.loaded());
+        const float size = Get<rt::Text>("Name").drawnFontSize();
+        if (c.expected > 0) {
+            EXPECT_EQ(size, c.expected);
+            continue;
+        }
+        EXPECT_LT(size, 72);
+        EXPECT_EQ(size, std::floor(size));
+        EXPECT_TRUE(FitsUnbroken(font, c.text, size, c.box));
+        EXPECT_FALSE(FitsUnbroken(font, c.text, size + 1, c.box));
+    }
+}
+
+TEST_F(GraphicTest, AFittedLabelIsMeasuredAgainWhenItsTextOrRectangleChanges) {
+    Build(R"([{"name": "Name", "rect": {"size": [700, 130]}, "components": [{"type": "Text",
+        "text": "Cat", "fontSize": 72, "bestFit": true}]}])");
+    auto& text = Get<rt::Text>("Name");
+    EXPECT_EQ(text.drawnFontSize(), 72);
+    text.SetText("Hippopotamus Hippopotamus");
+    const float longer = text.drawnFontSize();
+    EXPECT_LT(longer, 72);
+    Object("Name").rect.sizeDelta = {300, 130};
+    EXPECT_LT(text.drawnFontSize(), longer);
+    text.SetText("Cat");
+    EXPECT_EQ(text.drawnFontSize(), 72);
 }
 
 TEST_F(GraphicTest, ARawImageShowsAPictureWrittenElsewhere) {

@@ -7,16 +7,22 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "menus/MainMenu.h"
+#include "platform/Runtime.h"
+#include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "support/GeometryCheck.h"
 #include "support/TestRuntime.h"
+#include "viewer/AnimalViewPhotograph.h"
+#include "viewer/InfoAnimal.h"
+#include "viewer/Photograph.h"
 
 namespace {
 
@@ -35,7 +41,16 @@ std::vector<std::string> Check(const std::string& objects) {
                     objects + "]}]}");
     app.RunFrames(1);
     EXPECT_TRUE(app.runtime().log().lines().empty()) << app.runtime().log().lines()[0].text;
-    return ControlGeometryProblems(app.runtime());
+    std::vector<std::string> problems = ControlGeometryProblems(app.runtime());
+    for (const std::string& line : TextFitProblems(app.runtime())) problems.push_back(line);
+    return problems;
+}
+
+// A label of `text` in a `width` x `height` rectangle, with more fields.
+std::string Label(const std::string& text, int width, int height, const std::string& extra = "") {
+    return R"({"name": "L", "rect": {"size": [)" + std::to_string(width) + ", " +
+           std::to_string(height) + R"(]}, "components": [{"type": "Text", "text": ")" + text +
+           R"(", "fontSize": 40)" + extra + "}]}";
 }
 
 TEST(GeometryCheck, FindsControlsOffTheScreenOrOverEachOther) {
@@ -109,6 +124,19 @@ TEST(GeometryCheck, FindsControlsOffTheScreenOrOverEachOther) {
              Case{"a scroll view's button half out of sight, its hidden half over another",
                   viewport + Control("Half", 200, 0) + "]}]}, " + Control("Beside", 300, 0),
                   {}},
+             Case{"a label that fits", Label("Sea Turtle", 400, 60), {}},
+             Case{"a word wider than its label",
+                  Label("Hippopotamus", 100, 60),
+                  {"Canvas/L \"Hippopotamus\" does not fit (-50, -30, 100 x 60) at size 40"}},
+             Case{"the same label shrinking to fit",
+                  Label("Hippopotamus", 100, 60, R"(, "bestFit": true, "minFontSize": 8)"),
+                  {}},
+             Case{"two lines in a label one line high",
+                  Label("Sea Turtle", 150, 60),
+                  {"Canvas/L \"Sea Turtle\" does not fit"}},
+             Case{"a label faded out",
+                  Label("Hippopotamus", 100, 60, R"(, "color": [0, 0, 0, 0])"),
+                  {}},
              Case{"a scroll view's button half out of sight, the shown half over another",
                   viewport + Control("Half", 200, 0) + "]}]}, " + Control("Beside", 140, 0),
                   {"Canvas/View/Content/Half (1060, 490, 100 x 100) overlaps Canvas/Beside "
@@ -121,17 +149,6 @@ TEST(GeometryCheck, FindsControlsOffTheScreenOrOverEachOther) {
             EXPECT_EQ(problems[i].rfind(c.problems[i], 0), 0u) << problems[i];
     }
 }
-
-// The scene and shape pairs whose layouts do not fit yet (made for 1920x1080
-// only); the layouts are being reworked, and each pair fixed leaves this
-// table. A pair listed here that passes fails the test, so the table stays
-// true.
-const std::set<std::pair<std::string, std::string>> kExpectedFailures = {
-    {"MainMenu", "9x19.5"},          {"MainMenu", "9x16"},          {"MainMenu", "3x4"},
-    {"GamesMainMenu", "9x19.5"},     {"GamesMainMenu", "9x16"},     {"GamesMainMenu", "3x4"},
-    {"Animals", "9x19.5"},           {"Animals", "9x16"},           {"Animals", "3x4"},
-    {"AnimalsPhotograph", "9x19.5"}, {"AnimalsPhotograph", "9x16"}, {"AnimalsPhotograph", "3x4"},
-};
 
 struct Pair {
     std::string scene;
@@ -163,12 +180,51 @@ TEST_P(ScreenShape, ControlsStayOnTheScreenApart) {
     const std::vector<std::string> problems = SceneGeometryProblems(p.scene, p.shape);
     std::string all;
     for (const std::string& line : problems) all += "\n  " + line;
-    if (kExpectedFailures.count({p.scene, p.shape.name})) {
-        EXPECT_FALSE(problems.empty())
-            << p.scene << " on " << p.shape.name << " passes now: take it out of kExpectedFailures";
-        std::cout << "still to fix (expected):" << all << "\n";
-    } else
-        EXPECT_TRUE(problems.empty()) << all;
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
+// The screen's first component T.
+template <class T>
+T& First(rt::Runtime& runtime) {
+    T* found = runtime.tree().FindObjectOfType<T>(true);
+    if (!found) throw std::runtime_error("the screen has none");
+    return *found;
+}
+
+// Screens with a panel or dialog open, on every shape: what opens them.
+TEST(GeometryCheck, OpenPanelsAndDialogsKeepControlsApartAndLabelsWhole) {
+    struct Opened {
+        const char* scene;
+        const char* what;
+        std::function<void(rt::Runtime&)> open;
+    };
+    const Opened opened[] = {
+        {"MainMenu", "the exit dialog",
+         [](rt::Runtime& r) { First<MainMenu>(r).ExitButton_clicked(); }},
+        {"Animals", "the photograph windowed",
+         [](rt::Runtime& r) { First<Photograph>(r).ViewPhotographButton(); }},
+        {"Animals", "the photograph full screen",
+         [](rt::Runtime& r) {
+             First<Photograph>(r).ViewPhotographButton();
+             First<Photograph>(r).FullscreenPhotograph();
+         }},
+        {"Animals", "the information",
+         [](rt::Runtime& r) {
+             InfoAnimal& info = First<InfoAnimal>(r);
+             EXPECT_FALSE(info.infoText.empty());
+             info.InfoButton_Clicked();
+         }},
+        {"AnimalsPhotograph", "a photograph full screen",
+         [](rt::Runtime& r) { First<AnimalViewPhotograph>(r).FullScreen(); }},
+    };
+    for (const Opened& o : opened)
+        for (const DeviceShape& shape : DeviceShapes()) {
+            SCOPED_TRACE(std::string(o.scene) + " with " + o.what + " on " + shape.name);
+            std::string all;
+            for (const std::string& line : SceneGeometryProblems(o.scene, shape, 3, o.open))
+                all += "\n  " + line;
+            EXPECT_TRUE(all.empty()) << all;
+        }
 }
 
 // "Animals_9x19_5".

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/EventSystem.h"
+#include "platform/Font.h"
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ControlGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -120,6 +122,18 @@ bool Uncovered(const rt::SceneTree& tree, const SceneObject& object, const Rect&
     return false;
 }
 
+// The words of `text`: its runs between blanks and line ends.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (char c : text)
+        if (c == ' ' || c == '\n') {
+            if (!words.back().empty()) words.emplace_back();
+        } else
+            words.back() += c;
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
 }  // namespace
 
 const std::vector<DeviceShape>& DeviceShapes() {
@@ -170,12 +184,40 @@ std::vector<std::string> ControlGeometryProblems(rt::Runtime& runtime) {
     return problems;
 }
 
+std::vector<std::string> TextFitProblems(rt::Runtime& runtime) {
+    const rt::Font& font = runtime.font();
+    std::vector<std::string> problems;
+    if (!font.loaded()) return {"no font to measure labels with"};
+    runtime.tree().VisitObjects([&](SceneObject& object) {
+        if (!object.hasRect || !object.activeInHierarchy()) return;
+        for (const rt::Text* label : object.GetComponents<rt::Text>()) {
+            if (!label->enabled() || label->text().empty() || Alpha(object) <= 0) continue;
+            const Rect box = object.LocalRect();
+            const float size = label->drawnFontSize();
+            // Fits as drawn: each word on one line, the lines within the height.
+            const std::size_t lines = font.Wrap(label->text(), size, box.width).size();
+            bool fits = font.LineHeight(size) * float(lines) <= box.height + kTolerance;
+            for (const std::string& word : Words(label->text()))
+                fits = fits && font.Wrap(word, size, 1e9f)[0].width <= box.width + kTolerance;
+            if (!fits)
+                problems.push_back(object.path() + " \"" + label->text() + "\" does not fit " +
+                                   Describe(box) + " at size " + std::to_string(int(size)));
+        }
+    });
+    return problems;
+}
+
 std::vector<std::string> SceneGeometryProblems(const std::string& scene, const DeviceShape& shape,
-                                               double settleSeconds) {
+                                               double settleSeconds,
+                                               const std::function<void(rt::Runtime&)>& then) {
     TestRuntime app(ProjectContent());
     app.host().Resize(shape.pixels);
     app.runtime().Boot(scene);
     app.RunFor(settleSeconds);
+    if (then) {
+        then(app.runtime());
+        app.RunFor(1);
+    }
     const std::string where = scene + " on " + shape.name + ": ";
     std::vector<std::string> problems;
     if (app.runtime().scenes().activeSceneName() != scene)
@@ -183,5 +225,6 @@ std::vector<std::string> SceneGeometryProblems(const std::string& scene, const D
                            "\"");
     for (const std::string& line : ControlGeometryProblems(app.runtime()))
         problems.push_back(where + line);
+    for (const std::string& line : TextFitProblems(app.runtime())) problems.push_back(where + line);
     return problems;
 }

@@ -15,6 +15,7 @@
 // rest is checked as far as it shows. A control holding another (a panel
 // that takes taps around its buttons) does not overlap it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,14 @@ const std::vector<DeviceShape>& DeviceShapes();
 // the objects and their rectangles (x, y, width, height in design units).
 std::vector<std::string> ControlGeometryProblems(rt::Runtime& runtime);
 
+// The labels shown now whose text does not fit their rectangle at the size
+// they are drawn at: a word broken or cut, or more lines than it holds.
+std::vector<std::string> TextFitProblems(rt::Runtime& runtime);
+
 // Boots the app headless on the project's content straight into `scene`, on
-// a screen of `shape`, runs `settleSeconds` of frames and checks it; each
-// line starts with the scene and the shape.
+// a screen of `shape`, runs `settleSeconds` of frames, then `then` (a panel
+// or dialog opened) and a second more, and checks the controls and labels;
+// each line starts with the scene and the shape.
 std::vector<std::string> SceneGeometryProblems(const std::string& scene, const DeviceShape& shape,
-                                               double settleSeconds = 3);
+                                               double settleSeconds = 3,
+                                               const std::function<void(rt::Runtime&)>& then = {});

@@ -1,6 +1,7 @@
 // The catalogue sidebar and the backgrounds of the cartoon screen, on its
 // real layout: what the catalogue pictures and view folders give, the
-// preselected animal and the background rules.
+// preselected animal and the background rules (each background's picture
+// loaded when it is shown and let go once it is covered).
 
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ class CatalogueTest : public ViewerFixture {
         std::vector<std::string> names;
         for (const auto& child : Get("Backgrounds").children())
             if (child->activeSelf()) names.push_back(child->name());
+        return names;
+    }
+    // The backgrounds holding a picture (loaded from the layout's folder as
+    // they are shown), bottom to top, by the picture's name.
+    std::vector<std::string> LoadedBackgrounds() {
+        std::vector<std::string> names;
+        for (const auto& child : Get("Backgrounds").children())
+            if (std::string name = PictureOf("Backgrounds/" + child->name()); !name.empty())
+                names.push_back(name);
         return names;
     }
 };
@@ -129,6 +139,29 @@ TEST_F(CatalogueTest, AnimalTapPlaysItsSoundAndCatalogueButtonsShowTheirAnimal) 
     EXPECT_EQ(Banner(), "Ant");
 }
 
+TEST_F(CatalogueTest, TheShownAnimalStandsRaisedAndLargerInTheCatalogue) {
+    Store("AutoPlaySlideShow", "False");
+    Open("Animals");
+    const float marked = sidebar().markScale;
+    ASSERT_GT(marked, 1);
+    auto scales = [&] {
+        std::vector<float> out;
+        for (const char* name : {"Lion", "Zebra", "Ant"})
+            out.push_back(Get(std::string("AnimalSidebar/Content/") + name).localScale.x);
+        return out;
+    };
+    EXPECT_EQ(scales(), (std::vector<float>{marked, 1, 1}));
+    // Grown up from its foot: it stands on the same line as the others.
+    EXPECT_EQ(Get("AnimalSidebar/Content/Lion").ScreenRect().y,
+              Get("AnimalSidebar/Content/Zebra").ScreenRect().y);
+    // Every change of the shown animal moves the mark: a step, a catalogue tap.
+    Tap("NextButton");
+    EXPECT_EQ(scales(), (std::vector<float>{1, marked, 1}));
+    app.RunFor(1);
+    Tap("AnimalSidebar/Content/Ant");
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, marked}));
+}
+
 TEST_F(CatalogueTest, WithoutACategoryTheBirdsAreShown) {
     Utility::AnimalCategorySelectedMainMenu = Category::None;
     WritePicture("Images/Animals/Cartoons/Catalog/Birds/01-Owl_Night");
@@ -192,8 +225,10 @@ TEST_F(CatalogueTest, OnlyTheNewBackgroundStaysOnceItsFadeIsDone) {
         EXPECT_EQ(ActiveBackgrounds(), step.fading);
         app.RunFrames(6);
         EXPECT_EQ(ActiveBackgrounds(), step.fading) << "still fading";
+        EXPECT_EQ(LoadedBackgrounds(), step.fading) << "still fading";
         app.RunFor(0.5);
         EXPECT_EQ(ActiveBackgrounds(), Names{step.after});
+        EXPECT_EQ(LoadedBackgrounds(), Names{step.after});
     }
 
     // Two changes within one fade: the first ends under the second, and once

@@ -1,5 +1,6 @@
 // The letter of the shown animal and the information panel.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/SnapScroller.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "viewer/InfoAnimal.h"
 #include "viewer/Letter.h"
@@ -67,6 +69,31 @@ TEST_F(LetterInfoTest, TappingTheLetterSpeaksItThenTheName) {
     app.RunFor(1.5);
     EXPECT_EQ(HeardSince(again),
               (std::vector<Heard>{{again + 2, "L"}, {restart, "L"}, {restart + 30, "Lion"}}));
+}
+
+TEST_F(LetterInfoTest, ATapPulsesTheLetterWhichEndsWholeWhateverStopsItsSounds) {
+    Open("Animals");
+    app.RunFor(3);
+    rt::SceneObject& button = Get("LetterButton");
+    // Drawn once: the letter a child taps is the animated letter's only picture.
+    EXPECT_EQ(On<rt::Image>("LetterImage").color().a, 0);
+    EXPECT_TRUE(button.IsChildOf(&Get("LetterImage")));
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "the sound button tapped meanwhile" : "alone");
+        Tap("LetterButton");
+        float largest = 1;
+        for (int i = 0; i < 6; ++i) {
+            app.RunFrames(1);
+            largest = std::max(largest, button.localScale.x);
+        }
+        EXPECT_GT(largest, 1.05f);
+        EXPECT_LE(largest, letter().pulseAmount + 0.02f);
+        // The sound button stops the letter's routines; the pulse goes on.
+        if (interrupted) Tap("AnimalSoundButton");
+        app.RunFor(0.5);
+        EXPECT_EQ(button.localScale.x, 1);
+        app.RunFor(2);
+    }
 }
 
 TEST_F(LetterInfoTest, TheSoundButtonsEndTheLetterRoutine) {

@@ -86,10 +86,40 @@ TEST_F(PhotographTest, AnOpenPanelIsOpenAgainAfterAReturn) {
     Open("Animals");
     ExpectWindowed(windowed);
     EXPECT_EQ(PictureOf("animalPhotograph"), "Lion");
-    // The panel's own next button steps the view on.
-    Tap("NextPhotograph");
+    // The screen's next button, beside the open panel, steps the view on.
+    Tap("NextButton");
     EXPECT_EQ(scroller().currentIndex(), 1);
     EXPECT_EQ(PictureOf("animalPhotograph"), "Zebra");
+}
+
+TEST_F(PhotographTest, ATurnOfTheScreenKeepsThePanelWindowedOrFullInItsNewPlace) {
+    Open("Animals");
+    Photograph& photograph = On<Photograph>("Canvas");
+    auto turn = [&](rt::Vector2 pixels) {
+        app.host().Resize(pixels);
+        app.RunFrames(1);
+        return Get("PanelPhotograph").ScreenRect();
+    };
+    const rt::Rect lying = Get("PanelPhotograph").ScreenRect();
+    Tap("Photograph");
+    const rt::Rect upright = turn({1080, 1920});
+    EXPECT_NE(upright, lying);
+    ExpectWindowed(upright);
+    // Full screen stays full screen when turned, and goes back to the place
+    // of the shape it is in.
+    photograph.FullscreenPhotograph();
+    EXPECT_EQ(turn({1920, 1080}), (rt::Rect{0, 0, 1920, 1080}));
+    photograph.MinimizePhotograph();
+    ExpectWindowed(lying);
+    photograph.FullscreenPhotograph();
+    EXPECT_EQ(turn({1080, 1920}), (rt::Rect{0, 0, 1080, 1920}));
+    photograph.MinimizePhotograph();
+    ExpectWindowed(upright);
+    // Closed, then turned and opened: the new shape's place.
+    Tap("ClosePhotograph");
+    turn({1920, 1080});
+    Tap("Photograph");
+    ExpectWindowed(lying);
 }
 
 TEST_F(PhotographTest, ThePhotographScreenHasAPanelPerPhotograph) {

@@ -47,6 +47,8 @@ void ViewerFixture::SetUp() {
          {"Lion/Lion", "Lion/Lion2[Bottom]", "Lion/Lion3_Jungle", "Zebra/Zebra[Top]"})
         WritePicture(view + name);
     WriteText(view + "Lion/Info.txt", "The lion is called the king of the animals.");
+    for (const char* name : {"Wild", "Savanna", "Garden", "Jungle"})
+        WritePicture(std::string("Images/Animals/Backgrounds/") + name);
     WriteSound("Sounds/Animals/Lion/Sound-Lion", kLionSound);
     WriteSound("Sounds/Animals/Zebra/Sound-Zebra", kZebraSound);
     WriteSound("Sounds/Human/AnimalNames/Lion", kLionName);

@@ -2,7 +2,8 @@
 // The animal screens on their real layouts, over small content written by
 // each test: a "Wild" catalogue of Lion (three view pictures, one with a
 // background), Zebra (one picture) and Ant (no view folder, no own sound,
-// no photograph), with spoken names, letters and numbers of known lengths.
+// no photograph), with spoken names, letters and numbers of known lengths,
+// and the backgrounds of those animals (Wild, Savanna, Garden, Jungle).
 
 #include <gtest/gtest.h>
 

@@ -136,8 +136,9 @@ void ViewPicture(const Studio& studio, const TextFont& font, const Json& animal,
                       (ink.x1 - kProbe) / kProbe, (ink.y1 - kProbe) / kProbe};
     const double scale = std::min((boxWidth - 2.0 * margin) / all.Width(),
                                   (boxHeight - 2.0 * margin) / all.Height());
-    Canvas canvas(int(std::ceil(all.Width() * scale)) + 2 * margin,
-                  int(std::ceil(all.Height() * scale)) + 2 * margin);
+    // Rounded up to whole pixels, but never past the box.
+    Canvas canvas(std::min(boxWidth, int(std::ceil(all.Width() * scale)) + 2 * margin),
+                  std::min(boxHeight, int(std::ceil(all.Height() * scale)) + 2 * margin));
     paint(canvas, margin - all.x0 * scale, margin - all.y0 * scale, scale);
     // The layout fits the picture into its box, keeping the aspect.
     const double shown =

@@ -1,8 +1,9 @@
-#include "platform/sdl/Font.h"
+#include "platform/Font.h"
 
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -13,9 +14,7 @@ struct Font::Info {
     stbtt_fontinfo font;
 };
 
-Font::Font() : info_(std::make_unique<Info>()), atlas_(std::size_t(kAtlasSize) * kAtlasSize * 4) {
-    ClearAtlas();
-}
+Font::Font() : info_(std::make_unique<Info>()) {}
 
 Font::~Font() = default;
 
@@ -113,9 +112,46 @@ std::vector<Font::Line> Font::Wrap(std::string_view text, float size, float maxW
     return lines;
 }
 
+float Font::FittingSize(std::string_view text, float size, float minSize, float width,
+                        float height) const {
+    if (!loaded() || size <= minSize) return size;
+    const std::vector<std::uint32_t> cps = DecodeUtf8(text);
+    // The widest word at size 1: widths grow with the size.
+    float widestWord = 0, word = 0;
+    for (std::size_t i = 0; i <= cps.size(); ++i) {
+        if (i == cps.size() || cps[i] == ' ' || cps[i] == '\n') {
+            widestWord = std::max(widestWord, word);
+            word = 0;
+            continue;
+        }
+        const bool inWord = i + 1 < cps.size() && cps[i + 1] != ' ' && cps[i + 1] != '\n';
+        word += Advance(cps[i], inWord ? cps[i + 1] : 0, 1);
+    }
+    auto fits = [&](float s) {
+        if (widestWord * s > width) return false;
+        return LineHeight(s) * float(Wrap(text, s, width).size()) <= height;
+    };
+    if (fits(size)) return size;
+    // Whole units below the size, halved until the largest that fits is found.
+    int low = int(std::ceil(minSize)), high = int(std::ceil(size)) - 1;
+    if (low > high || !fits(float(low))) return minSize;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (fits(float(mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return float(low);
+}
+
 const Font::Glyph* Font::Get(std::uint32_t codepoint, int pixels) {
     auto key = std::make_pair(codepoint, pixels);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (atlas_.empty()) {
+        atlas_.resize(std::size_t(kAtlasSize) * kAtlasSize * 4);
+        ClearAtlas();
+    }
     const float scale = Scale(float(pixels));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&info_->font, int(codepoint), scale, scale, &x0, &y0, &x1, &y1);
@@ -164,12 +200,13 @@ const Font::Glyph* Font::Get(std::uint32_t codepoint, int pixels) {
 
 void Font::ClearAtlas() {
     glyphs_.clear();
+    // Only a font that drew already has an atlas.
     for (std::size_t i = 0; i < atlas_.size(); i += 4) {
         atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
         atlas_[i + 3] = 0;
     }
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    changed_ = {0, 0, kAtlasSize, kAtlasSize};
+    changed_ = atlas_.empty() ? Region{} : Region{0, 0, kAtlasSize, kAtlasSize};
 }
 
 Font::Region Font::TakeAtlasChange() {

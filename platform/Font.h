@@ -1,7 +1,10 @@
 #pragma once
-// A TrueType/OpenType font for the renderer: measures and wraps text, and
-// renders glyphs on demand into one atlas picture (white, with the glyph's
-// coverage as alpha) at a few pixel sizes.
+// A TrueType/OpenType font: measures and wraps text, finds the size at which
+// a text fits a box (for labels that shrink to fit), and renders glyphs on
+// demand into one atlas picture (white, with the glyph's coverage as alpha)
+// at a few pixel sizes. The runtime owns the app's font (Runtime::font), so
+// the sizes a headless run reports are the sizes the window draws; the atlas
+// is made only when a glyph is first asked for.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +28,7 @@ class Font {
 
     // Reads the font file; false with the reason in `error`.
     bool Load(const std::filesystem::path& file, std::string& error);
+    bool loaded() const { return !data_.empty(); }
 
     // Vertical metrics of text of `size` (the em size, in any unit).
     float Ascent(float size) const;
@@ -40,6 +44,13 @@ class Font {
     // inside a word wider than a line) and at each line break.
     std::vector<Line> Wrap(std::string_view text, float size, float maxWidth) const;
 
+    // The largest size from `size` down to `minSize` at which `text`, wrapped
+    // at its spaces, fits a box of `width` x `height`: no word is broken and
+    // its lines are no taller than the box (`size` when it fits as it is,
+    // whole units below it, `minSize` when nothing larger fits).
+    float FittingSize(std::string_view text, float size, float minSize, float width,
+                      float height) const;
+
     // A glyph in the atlas, rendered at `pixels` (the em size in pixels).
     struct Glyph {
         int x = 0, y = 0, width = 0, height = 0;  // in the atlas, top row first
@@ -50,7 +61,8 @@ class Font {
     const Glyph* Get(std::uint32_t codepoint, int pixels);
     void ClearAtlas();
 
-    // The atlas picture (RGBA8, top row first).
+    // The atlas picture (RGBA8, top row first, kAtlasSize square once a glyph
+    // was asked for, empty before).
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
     // A rectangle of atlas pixels, top row first.
     struct Region {
@@ -59,8 +71,8 @@ class Font {
         bool operator==(const Region&) const = default;
     };
     // The part of the atlas that changed since the last call: the bounds of
-    // the glyphs rendered since, or all of it after ClearAtlas; empty when
-    // nothing changed.
+    // the glyphs rendered since, or all of it once made and after ClearAtlas;
+    // empty when nothing changed.
     Region TakeAtlasChange();
     bool atlasChanged() const { return !changed_.empty(); }
 
