@@ -2,6 +2,7 @@
 
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
+#include "foundation/Language.h"
 #include "foundation/SceneLoading.h"
 #include "games/FindAnimal/AnimalFindGame.h"
 #include "games/ShadowMatch/MoveObject.h"
@@ -57,6 +58,8 @@
 #include "viewer/UIControl.h"
 
 void RegisterComponents(rt::ComponentRegistry& registry) {
+    // Every scene reads the assets of the stored language.
+    registry.AddScenePreparation(&Language::Apply);
     // Runtime: sound.
     registry.Register<rt::SoundSource>("SoundSource");
     // Runtime: interface controls.
