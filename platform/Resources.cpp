@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Log.h"
@@ -900,6 +901,8 @@ Asset<T> LoadCached(const ResourceStore& store, CacheState& state, CacheOf<T>& c
     std::optional<fs::path> file = store.Resolve(path, extensions);
     std::optional<T> asset = file ? make(*file, what) : std::nullopt;
     if (asset) asset->name = Stem(path);
+    if constexpr (std::is_same_v<T, SoundClip>)
+        if (asset) asset->path = std::string(path);
 
     lock.lock();
     CacheEntry<T>& entry = claimed->second;

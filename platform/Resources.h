@@ -53,6 +53,7 @@ struct Picture {
 // A decoded sound: interleaved float samples from -1 to 1.
 struct SoundClip {
     std::string name;
+    std::string path;  // the store path it came from (an overlay's own, if so)
     int channels = 1;
     int sampleRate = 44100;
     std::vector<float> samples;
