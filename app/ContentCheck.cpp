@@ -176,12 +176,13 @@ class Checker {
         for (const std::string& code : store_.ListSubfolders(Language::kFolder)) {
             const std::string folder = Language::kFolder + "/" + code;
             rt::Asset<rt::Template> descriptor = store_.LoadTemplate(folder + "/Language");
-            const auto name = descriptor ? descriptor->document.find("name")
-                                         : nlohmann::json::const_iterator();
+            const auto name =
+                descriptor ? descriptor->document.find("name") : nlohmann::json::const_iterator();
             if (!descriptor || name == descriptor->document.end() || !name->is_string() ||
                 name->get<std::string>().empty()) {
-                Problem(folder + ": no descriptor \"Language.json\" with the language's "
-                                 "\"name\"; the app does not offer it");
+                Problem(folder +
+                        ": no descriptor \"Language.json\" with the language's "
+                        "\"name\"; the app does not offer it");
                 continue;
             }
             store_.SetOverlay(folder);

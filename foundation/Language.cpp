@@ -19,8 +19,15 @@ std::u32string Decode(const std::string& text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : byte >> 5 == 6 ? 2 : byte >> 4 == 14 ? 3 : byte >> 3 == 30 ? 4 : 0;
-        char32_t c = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        const int length = byte < 0x80       ? 1
+                           : byte >> 5 == 6  ? 2
+                           : byte >> 4 == 14 ? 3
+                           : byte >> 3 == 30 ? 4
+                                             : 0;
+        char32_t c = length == 1   ? byte
+                     : length == 2 ? byte & 0x1F
+                     : length == 3 ? byte & 0x0F
+                                   : byte & 0x07;
         bool valid = length > 0 && i + std::size_t(length) <= text.size();
         for (int k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
@@ -49,25 +56,10 @@ char32_t Lower(char32_t c) {
 // The small Latin letters with accents, strokes and ligatures, by the
 // letter of the 26 they are filed under.
 constexpr std::array<std::pair<char, const char*>, 19> kFolded = {{
-    {'a', "àáâãäåæāăą"},
-    {'c', "çćĉċč"},
-    {'d', "ďđð"},
-    {'e', "èéêëēĕėęě"},
-    {'g', "ĝğġģ"},
-    {'h', "ĥħ"},
-    {'i', "ìíîïĩīĭįı"},
-    {'j', "ĵ"},
-    {'k', "ķĸ"},
-    {'l', "ĺļľŀł"},
-    {'n', "ñńņňŉŋ"},
-    {'o', "òóôõöøōŏőœ"},
-    {'r', "ŕŗř"},
-    {'s', "śŝşšßſ"},
-    {'t', "ţťŧþ"},
-    {'u', "ùúûüũūŭůűų"},
-    {'w', "ŵ"},
-    {'y', "ýÿŷ"},
-    {'z', "źżž"},
+    {'a', "àáâãäåæāăą"}, {'c', "çćĉċč"},      {'d', "ďđð"}, {'e', "èéêëēĕėęě"}, {'g', "ĝğġģ"},
+    {'h', "ĥħ"},         {'i', "ìíîïĩīĭįı"},  {'j', "ĵ"},   {'k', "ķĸ"},        {'l', "ĺļľŀł"},
+    {'n', "ñńņňŉŋ"},     {'o', "òóôõöøōŏőœ"}, {'r', "ŕŗř"}, {'s', "śŝşšßſ"},    {'t', "ţťŧþ"},
+    {'u', "ùúûüũūŭůűų"}, {'w', "ŵ"},          {'y', "ýÿŷ"}, {'z', "źżž"},
 }};
 
 // The letter of the 26 (small) that a letter folds to; 0 for none.
@@ -120,8 +112,8 @@ void Language::Apply(rt::Runtime& runtime) {
                         [&](const Choice& choice) { return choice.code == code; }))
             overlay = kFolder + "/" + code;
         else
-            runtime.log().Warning("Language: \"" + code +
-                                  "\" is not in the content (no " + kFolder +
+            runtime.log().Warning("Language: \"" + code + "\" is not in the content (no " +
+                                  kFolder +
                                   " folder of that name with a named descriptor); English instead");
     }
     store.SetOverlay(overlay);
@@ -201,8 +193,9 @@ bool Language::Collation::operator()(const std::string& a, const std::string& b)
             [level](const Weight& x, const Weight& y) { return x.*level < y.*level; });
     };
     auto same = [&](int Weight::*level) {
-        return std::equal(first.begin(), first.end(), second.begin(), second.end(),
-                          [level](const Weight& x, const Weight& y) { return x.*level == y.*level; });
+        return std::equal(
+            first.begin(), first.end(), second.begin(), second.end(),
+            [level](const Weight& x, const Weight& y) { return x.*level == y.*level; });
     };
     if (!same(&Weight::primary)) return by(&Weight::primary);
     if (!same(&Weight::secondary)) return by(&Weight::secondary);

@@ -55,8 +55,7 @@ std::string Settings::SayOnAnimalViewForEntry(int entry) {
     return entry >= 0 && entry < int(kWhatToSay.size()) ? kWhatToSay[std::size_t(entry)] : "";
 }
 
-int Settings::LanguageEntryFor(const std::string& code,
-                               const std::vector<Language::Choice>& list) {
+int Settings::LanguageEntryFor(const std::string& code, const std::vector<Language::Choice>& list) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].code == code) return int(i);
     return 0;

@@ -999,15 +999,16 @@ std::string ResourceStore::Overlaid(std::string_view path,
 }
 
 Asset<Picture> ResourceStore::PictureAt(std::string_view path, Log* report) {
-    return LoadCached(
-        *this, cache_->state, cache_->pictures, Overlaid(path, kPictureExtensions), kPictureExtensions,
-        DecodeFile([](const ByteString& bytes, std::string&) { return DecodePicture(bytes); }),
-        report);
+    return LoadCached(*this, cache_->state, cache_->pictures, Overlaid(path, kPictureExtensions),
+                      kPictureExtensions, DecodeFile([](const ByteString& bytes, std::string&) {
+                          return DecodePicture(bytes);
+                      }),
+                      report);
 }
 
 Asset<SoundClip> ResourceStore::SoundAt(std::string_view path, Log* report) {
-    return LoadCached(*this, cache_->state, cache_->sounds, Overlaid(path, kSoundExtensions), kSoundExtensions,
-                      DecodeFile([](const ByteString& bytes, std::string&) {
+    return LoadCached(*this, cache_->state, cache_->sounds, Overlaid(path, kSoundExtensions),
+                      kSoundExtensions, DecodeFile([](const ByteString& bytes, std::string&) {
                           // Decided by content, so a misnamed file still plays.
                           bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
                           return wav ? DecodeWav(bytes) : DecodeOggVorbis(bytes);
@@ -1016,8 +1017,8 @@ Asset<SoundClip> ResourceStore::SoundAt(std::string_view path, Log* report) {
 }
 
 Asset<TextAsset> ResourceStore::TextAt(std::string_view path, Log* report) {
-    return LoadCached(*this, cache_->state, cache_->texts, Overlaid(path, kTextExtensions), kTextExtensions,
-                      DecodeFile([](const ByteString& bytes, std::string&) {
+    return LoadCached(*this, cache_->state, cache_->texts, Overlaid(path, kTextExtensions),
+                      kTextExtensions, DecodeFile([](const ByteString& bytes, std::string&) {
                           // A UTF-8 byte order mark is not part of the text.
                           std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF &&
                                                      bytes[1] == 0xBB && bytes[2] == 0xBF
@@ -1040,7 +1041,8 @@ Asset<VideoClip> ResourceStore::VideoAt(std::string_view path, Log* report) {
 
 Asset<Template> ResourceStore::TemplateAt(std::string_view path, Log* report) {
     return LoadCached(
-        *this, cache_->state, cache_->templates, Overlaid(path, kTemplateExtensions), kTemplateExtensions,
+        *this, cache_->state, cache_->templates, Overlaid(path, kTemplateExtensions),
+        kTemplateExtensions,
         DecodeFile([path](const ByteString& bytes, std::string& what) -> std::optional<Template> {
             auto document = DecodeLayout(bytes, what);
             if (!document) return std::nullopt;
@@ -1168,8 +1170,8 @@ std::vector<std::string> ResourceStore::ListFolder(AssetKind kind, std::string_v
     if (over.empty() || !IsPlainStorePath(folder, false)) return paths;
     // The overlay's own assets of the folder, under the folder's paths.
     const std::size_t prefix = over.size() + 1;
-    for (const std::string& path : FolderAssets(root_, over + "/" + std::string(folder),
-                                                ExtensionsOf(kind)))
+    for (const std::string& path :
+         FolderAssets(root_, over + "/" + std::string(folder), ExtensionsOf(kind)))
         paths.push_back(path.substr(prefix));
     // In the order of the file names, as a folder of its own lists them.
     std::sort(paths.begin(), paths.end(),
@@ -1184,8 +1186,7 @@ std::vector<std::string> ResourceStore::ListSubfolders(std::string_view folder) 
     std::error_code error;
     if (!fs::is_directory(directory, error) || !ConfinedTo(directory, root_)) return {};
     std::vector<std::string> names;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error))
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
         if (it->is_directory(error) && ConfinedTo(it->path(), root_))
             names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());

@@ -1,8 +1,8 @@
 #pragma once
 // The search screen: every animal of the app, across all categories, as a
 // scrolling grid of picture buttons sorted by the name shown for them (in
-// the order of the language's alphabet), and a panel of 26 letter buttons. A letter speaks itself, keeps only the animals
-// whose name begins with it and then speaks their names one after another
+// the order of the language's alphabet), and a panel of 26 letter buttons. A letter speaks itself,
+// keeps only the animals whose name begins with it and then speaks their names one after another
 // while each button pulses; the all-animals button shows every animal again.
 // A letter tap locks the letters and the all-animals button for a second.
 

@@ -16,11 +16,28 @@ namespace {
 
 TEST(Language, FirstLettersFoldToTheTwentySixPictures) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Lion", "L"},     {"zebra", "Z"},      {"Éléphant", "E"}, {"Águila", "A"},
-        {"Ñu", "N"},       {"Œuf", "O"},        {"Çà", "C"},       {"Łoś", "L"},
-        {"Żółw", "Z"},     {"Ślimak", "S"},     {"Ïle", "I"},      {"Übel", "U"},
-        {"Øre", "O"},      {"Ĳsbeer", ""},      {"Лев", ""},       {"", ""},
-        {" Lion", ""},     {"1 Lion", ""},      {"\xC3", ""},      {"\xFF" "Lion", ""},
+        {"Lion", "L"},
+        {"zebra", "Z"},
+        {"Éléphant", "E"},
+        {"Águila", "A"},
+        {"Ñu", "N"},
+        {"Œuf", "O"},
+        {"Çà", "C"},
+        {"Łoś", "L"},
+        {"Żółw", "Z"},
+        {"Ślimak", "S"},
+        {"Ïle", "I"},
+        {"Übel", "U"},
+        {"Øre", "O"},
+        {"Ĳsbeer", ""},
+        {"Лев", ""},
+        {"", ""},
+        {" Lion", ""},
+        {"1 Lion", ""},
+        {"\xC3", ""},
+        {"\xFF"
+         "Lion",
+         ""},
     };
     for (const auto& [name, letter] : cases) EXPECT_EQ(Language::FirstLetter(name), letter) << name;
 }
@@ -31,16 +48,15 @@ TEST(Language, NamesSortByTheAlphabetOfTheLanguage) {
         std::vector<std::string> alphabet;  // empty: English
         std::vector<std::string> sorted;
     };
-    const std::vector<std::string> spanish = {"aá", "b", "c", "d", "eé", "f", "g", "h", "ií",
-                                              "j",  "k", "l", "m", "n",  "ñ", "oó", "p", "q",
-                                              "r",  "s", "t", "uúü", "v", "w", "x", "y", "z"};
-    const std::vector<std::string> polish = {"a", "ą", "b", "c", "ć", "d", "e", "ę", "f",
-                                             "g", "h", "i", "j", "k", "l", "ł", "m", "n",
-                                             "ń", "o", "ó", "p", "q", "r", "s", "ś", "t",
-                                             "u", "v", "w", "x", "y", "z", "ź", "ż"};
-    const std::vector<std::string> german = {"aä", "b", "c", "d", "e", "f", "g", "h", "i",
-                                             "j",  "k", "l", "m", "n", "oö", "p", "q", "r",
-                                             "sß", "t", "uü", "v", "w", "x", "y", "z"};
+    const std::vector<std::string> spanish = {"aá", "b", "c", "d",   "eé", "f", "g",  "h", "ií",
+                                              "j",  "k", "l", "m",   "n",  "ñ", "oó", "p", "q",
+                                              "r",  "s", "t", "uúü", "v",  "w", "x",  "y", "z"};
+    const std::vector<std::string> polish = {
+        "a", "ą", "b", "c", "ć", "d", "e", "ę", "f", "g", "h", "i", "j", "k", "l", "ł", "m", "n",
+        "ń", "o", "ó", "p", "q", "r", "s", "ś", "t", "u", "v", "w", "x", "y", "z", "ź", "ż"};
+    const std::vector<std::string> german = {"aä", "b", "c",  "d", "e", "f",  "g", "h", "i",
+                                             "j",  "k", "l",  "m", "n", "oö", "p", "q", "r",
+                                             "sß", "t", "uü", "v", "w", "x",  "y", "z"};
     const std::vector<Case> cases = {
         // Capitals and small letters alike; a space before every letter.
         {"English", {}, {"ant", "Cat", "cat", "Dog", "Sea Horse", "Sea turtle", "Seagull"}},
@@ -108,7 +124,7 @@ TEST_F(LanguageSettingTest, TheStoredLanguageChoosesTheFolderAndEnglishFillsItsG
         const char* stored;  // nullptr: nothing stored
         std::string language;
         bool logged;
-        std::string lion, zebra;       // the written names
+        std::string lion, zebra;          // the written names
         std::string lionClip, zebraClip;  // the spoken ones
     };
     const std::vector<Case> cases = {
