@@ -1,6 +1,6 @@
 // Every language of the project's content through every scene of the build:
-// each scene opens in it without a developer-log error, and the screens that
-// write an animal's name write it in that language.
+// each scene opens in it without a developer-log error, and the animal screen
+// and the find game write their animal's name in that language.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,12 @@
 #include "foundation/Language.h"
 #include "foundation/PlayerPrefsData.h"
 #include "foundation/Utility.h"
+#include "games/FindAnimal/AnimalFindGame.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
 #include "platform/Scenes.h"
 #include "platform/ui/Text.h"
 #include "support/TestRuntime.h"
@@ -48,6 +50,10 @@ TEST(Languages, EveryLanguagePlaysEveryScreen) {
             EXPECT_EQ(Language::Current(store), language.code);
             if (scene == "Animals") {
                 EXPECT_EQ(TextAt(app, "Banner/Name"), Language::DisplayName(store, "Gorilla"));
+            }
+            if (auto* game = app.runtime().tree().FindObjectOfType<AnimalFindGame>(false)) {
+                EXPECT_EQ(TextAt(app, "AnimalName"),
+                          Language::DisplayName(store, game->stage.rightAnimalName()));
             }
         }
         for (const auto& line : app.runtime().log().lines())
