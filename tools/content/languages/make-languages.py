@@ -39,6 +39,7 @@ CONTENT = HERE.parent
 sys.path.insert(0, str(CONTENT))
 sys.path.insert(0, str(CONTENT / "sounds"))
 import recipe  # noqa: E402  (tools/content/recipe.py)
+import voices  # noqa: E402  (tools/content/sounds/voices.py)
 
 
 def load_sound_recipe():
@@ -54,7 +55,7 @@ sounds = load_sound_recipe()
 STAMP_NAMES = HERE / "stamp-names.json"
 ANIMALS = CONTENT / "animals.json"
 LINES = CONTENT / "sounds/lines.json"
-PACE = 110  # espeak-ng words per minute for the narrator
+PACE = 95  # espeak-ng words per minute for the narrator, as the English candidates
 SHORTEST = 0.6  # seconds: the least a spoken name lasts (slowed down to it)
 
 
@@ -111,13 +112,18 @@ def say(text, voice, pitch, pace, prosody, out):
 
 
 def speak(language, text, who, out):
-    """The narrator (a name spoken too fast slowed to SHORTEST) or a game character."""
+    """The narrator or a game character. The narrator's words are stretched
+    (their pitch kept) to last SHORTEST at least: espeak-ng speaks no slower
+    than 80 words a minute, and a one-syllable name is gone too soon."""
     voice = language["voice"]
     if who == "narrator":
-        say(text, voice, 50, PACE, "", out)
-        length = sounds.length_of(out)
+        spoken = out.with_name("spoken.wav")
+        say(text, voice, 50, PACE, "", spoken)
+        length = voices.spoken_length(spoken)
         if 0 < length < SHORTEST:
-            say(text, voice, 50, int(PACE / min(SHORTEST / length, 1.5)), "", out)
+            sounds.sox(spoken, out, "tempo", "-s", f"{max(length / SHORTEST, 0.5):.3f}")
+        else:
+            shutil.move(spoken, out)
         return
     variant, pitch, pace, prosody = sounds.VOICES[who]
     say(text, voice + "+" + variant.partition("+")[2], pitch, pace, prosody, out)
