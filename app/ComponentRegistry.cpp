@@ -4,10 +4,20 @@
 #include "foundation/BGMusic.h"
 #include "foundation/Language.h"
 #include "foundation/SceneLoading.h"
+#include "games/AnimalBenefit/AnimalBenefit.h"
+#include "games/AnimalBenefit/AnimalBenefitGame.h"
+#include "games/AnimalBenefit/BenefitOption.h"
+#include "games/FeedAnimal/AnimalFeedGame.h"
+#include "games/FeedAnimal/AnimalFood.h"
+#include "games/FeedAnimal/Food.h"
 #include "games/FindAnimal/AnimalFindGame.h"
+#include "games/Puzzle/PuzzleGame.h"
+#include "games/Puzzle/PuzzlePart.h"
+#include "games/Puzzle/ThumbHelper.h"
 #include "games/ShadowMatch/MoveObject.h"
 #include "games/ShadowMatch/ShadowMatchGame.h"
 #include "games/StageCounter.h"
+#include "games/TapToLift.h"
 #include "media/ThreeD/AnimalIn3D.h"
 #include "media/ThreeD/TurnButton.h"
 #include "menus/CanvasController.h"
@@ -106,6 +116,16 @@ void RegisterComponents(rt::ComponentRegistry& registry) {
     registry.Register<AnimalFindGame>("AnimalFindGame");
     registry.Register<ShadowMatchGame>("ShadowMatchGame");
     registry.Register<MoveObject>("MoveObject");
+    registry.Register<AnimalFeedGame>("AnimalFeedGame");
+    registry.Register<AnimalFood>("AnimalFood");
+    registry.Register<Food>("Food");
+    registry.Register<AnimalBenefitGame>("AnimalBenefitGame");
+    registry.Register<AnimalBenefit>("AnimalBenefit");
+    registry.Register<BenefitOption>("BenefitOption");
+    registry.Register<PuzzleGame>("PuzzleGame");
+    registry.Register<PuzzlePart>("PuzzlePart");
+    registry.Register<ThumbHelper>("ThumbHelper");
+    registry.Register<TapToLift>("TapToLift");
     // Viewer.
     registry.Register<AnimalSidebar>("AnimalSidebar");
     registry.Register<BackgroundManager>("BackgroundManager");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -17,7 +18,11 @@
 #include "foundation/Category.h"
 #include "foundation/Language.h"
 #include "foundation/Utility.h"
+#include "games/AnimalBenefit/AnimalBenefitGame.h"
+#include "games/FeedAnimal/AnimalFeedGame.h"
+#include "games/FeedAnimal/Food.h"
 #include "games/GameFlow.h"
+#include "games/Puzzle/ThumbHelper.h"
 #include "games/ShadowMatch/ShadowMatchGame.h"
 #include "platform/Layout.h"
 #include "platform/Log.h"
@@ -37,6 +42,9 @@ const std::string kLetterSounds = "Sounds/Search";
 const std::string kNumberSounds = "Sounds/Numbers";
 const std::string kBuildList = "Scenes/Build";
 const std::string kGameSounds = "Sounds/Games";
+const std::array<const char*, 5> kGameScenes = {"Scenes/AnimalFindGame", "Scenes/ShadowMatchGame",
+                                                "Scenes/AnimalFeedGame", "Scenes/AnimalBenefit",
+                                                "Scenes/PuzzleGame"};
 // The recipe's lists of the animals whose call is a recording and whose
 // photograph is a real one.
 const std::string kRecordedCalls = "Sounds/Animals/Recorded";
@@ -98,6 +106,7 @@ class Checker {
         CheckNumbers();
         CheckLayouts();
         CheckGameSounds();
+        CheckNamedByLayouts();
         CheckLanguages();
         DecodeEverything();
         ReportRealContent();
@@ -252,8 +261,8 @@ class Checker {
     // The sounds the games load by name from their sound folder, when the
     // build holds a game.
     void CheckGameSounds() {
-        if (!checkedLayouts_.count("Scenes/AnimalFindGame") &&
-            !checkedLayouts_.count("Scenes/ShadowMatchGame"))
+        if (std::none_of(kGameScenes.begin(), kGameScenes.end(),
+                         [&](const char* scene) { return checkedLayouts_.count(scene); }))
             return;
         std::vector<std::string> clips = {"/GoodStep", "/FailStep", "/StartDragging", "/Looser",
                                           "/WinGame",  "/Winner1",  "/Winner2",       "/GameMatch"};
@@ -263,6 +272,78 @@ class Checker {
         for (const std::string& clip : clips)
             if (!store_.LoadSound(kGameSounds + clip))
                 Problem(kGameSounds + clip + ": game sound missing");
+    }
+
+    // Calls `visit` with each object of the layout at `path`, when the
+    // build holds it.
+    void ForEachObject(const std::string& path,
+                       const std::function<void(const nlohmann::json&)>& visit) {
+        if (!checkedLayouts_.count(path)) return;
+        const rt::Asset<rt::Template> layout = store_.LoadTemplate(path);
+        if (!layout) return;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& object) {
+            if (!object.is_object()) return;
+            visit(object);
+            for (const auto& child : object.value("children", nlohmann::json::array())) walk(child);
+        };
+        for (const auto& root : layout->document.value("objects", nlohmann::json::array()))
+            walk(root);
+    }
+    // The same for each component of kind `type`, with its object's name.
+    void ForEachComponent(
+        const std::string& path, const std::string& type,
+        const std::function<void(const nlohmann::json&, const std::string&)>& visit) {
+        ForEachObject(path, [&](const nlohmann::json& object) {
+            for (const auto& component : object.value("components", nlohmann::json::array()))
+                if (component.is_object() && component.value("type", "") == type)
+                    visit(component, object.value("name", ""));
+        });
+    }
+
+    void NeedSound(const std::string& path, const std::string& why) {
+        if (!store_.LoadSound(path)) Problem(path + ": " + why + " missing");
+    }
+
+    // The clips and pictures the feed, benefit and puzzle games find by the
+    // names of what their layouts show.
+    void CheckNamedByLayouts() {
+        auto nameOf = [](const nlohmann::json& path) {
+            const std::string text = path.is_string() ? path.get<std::string>() : "";
+            return text.substr(text.rfind('/') + 1);
+        };
+        const Food food;
+        const AnimalFeedGame feed;
+        ForEachComponent(
+            "Scenes/AnimalFeedGame", "AnimalFood",
+            [&](const nlohmann::json& record, const std::string&) {
+                for (const char* key : {"Food_1", "Food_2", "Food_3", "Food_4", "Food_5"})
+                    if (record.contains(key))
+                        NeedSound(food.SFXPathFoodNames + "/" + nameOf(record[key]),
+                                  "spoken food name");
+            });
+        if (checkedLayouts_.count("Scenes/AnimalFeedGame")) {
+            for (const char* clip : AnimalFeedGame::kHungryClips)
+                NeedSound(feed.SFXPathHungry + clip, "feed game sound");
+            for (const char* clip : AnimalFeedGame::kThanksClips)
+                NeedSound(feed.SFXPathThanks + clip, "feed game sound");
+        }
+        const AnimalBenefitGame benefit;
+        ForEachComponent("Scenes/AnimalBenefit", "AnimalBenefit",
+                         [&](const nlohmann::json& stage, const std::string& object) {
+                             NeedSound(benefit.benefitSoundsPath + "/" +
+                                           nameOf(stage.value("Benefit", nlohmann::json())),
+                                       "spoken product name");
+                             if (!stage.value("AnimalResults", nlohmann::json::array()).empty())
+                                 NeedSound(benefit.resultSoundsPath + "/" + FirstDigitRun(object),
+                                           "spoken result");
+                         });
+        ForEachObject("Scenes/PuzzleGame", [&](const nlohmann::json& object) {
+            const std::string name = object.value("name", "");
+            const std::optional<int> stage = NumberIn(name);
+            if (name.rfind("Stage_", 0) != 0 || !stage) return;
+            const std::string thumb = ThumbHelper::ThumbPath(*stage);
+            if (!store_.LoadPicture(thumb)) Problem(thumb + ": puzzle thumbnail missing");
+        });
     }
 
     // The letters are found by position: the 26 clips, listed in name order,

@@ -1,5 +1,6 @@
 // Benchmarks of the desktop window: opening it to the first drawn frame, and
-// one frame of the main menu at 1280x800 drawn, beside the same frame's logic.
+// one frame of the main menu at 1280x800 drawn, beside the same frame's logic,
+// and a frame of the puzzle while a part is dragged.
 // They need a display; under CI:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/benchmarks/animals_desktop_benchmarks
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "PuzzleDrag.h"
 #include "app/ComponentRegistry.h"
 #include "platform/Layout.h"
 #include "platform/sdl/DesktopHost.h"
@@ -70,6 +72,19 @@ void BM_DesktopMainMenuLogic(benchmark::State& state) {
     for (auto _ : state) app.host->runtime().RunFrame(1.0 / 30.0);
 }
 BENCHMARK(BM_DesktopMainMenuLogic)->Unit(benchmark::kMicrosecond);
+
+// One frame of the puzzle at 1280x800, logic and drawing, while a part is
+// dragged over the others.
+void BM_DesktopPuzzleFrameWhileDragging(benchmark::State& state) {
+    DrawnMainMenu app;
+    if (!app.host) return state.SkipWithError(app.error.c_str());
+    PuzzleDrag drag;
+    if (!drag.Start(*app.host)) return state.SkipWithError("no puzzle part to drag");
+    for (auto _ : state) drag.Step();
+    if (!drag.Dragging()) state.SkipWithError("the drag ended");
+    drag.End();
+}
+BENCHMARK(BM_DesktopPuzzleFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PuzzleDrag.h"
 #include "app/ComponentRegistry.h"
 #include "games/FindAnimal/AnimalFindGame.h"
 #include "games/StageCounter.h"
@@ -62,5 +63,22 @@ void BM_FindGameTenStages(benchmark::State& state) {
         benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FindGameTenStages)->Unit(benchmark::kMillisecond);
+
+// One frame of the puzzle while a part is dragged over the others.
+void BM_PuzzleFrameWhileDragging(benchmark::State& state) {
+    rt::ComponentRegistry registry;
+    RegisterComponents(registry);
+    rt::RuntimeOptions options;
+    options.contentRoot = ANIMALS_CONTENT;
+    options.settingsDirectory = std::filesystem::temp_directory_path() / "animals-bench-games";
+    options.echoLog = false;
+    rt::HeadlessHost host(options, registry);
+    PuzzleDrag drag;
+    if (!drag.Start(host)) return state.SkipWithError("no puzzle part to drag");
+    for (auto _ : state) drag.Step();
+    if (!drag.Dragging()) state.SkipWithError("the drag ended");
+    drag.End();
+}
+BENCHMARK(BM_PuzzleFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -126,18 +126,30 @@ std::string Language::Current(const rt::ResourceStore& store) {
     return overlay.substr(prefix.size());
 }
 
+namespace {
+
+// The non-empty text at descriptor[table][key] of the current language; "" for none.
+std::string Entry(rt::ResourceStore& store, const char* table, const std::string& key) {
+    rt::Asset<rt::Template> descriptor = Descriptor(store);
+    if (!descriptor) return "";
+    const auto entries = descriptor->document.find(table);
+    if (entries == descriptor->document.end() || !entries->is_object()) return "";
+    const auto entry = entries->find(key);
+    return entry != entries->end() && entry->is_string() ? entry->get<std::string>() : "";
+}
+
+}  // namespace
+
 std::string Language::DisplayName(rt::ResourceStore& store, const std::string& key) {
     const std::string english = Utility::GetEnglishAnimalName(key);
     if (english.empty()) return "";
-    if (rt::Asset<rt::Template> descriptor = Descriptor(store)) {
-        const auto names = descriptor->document.find("names");
-        if (names != descriptor->document.end() && names->is_object()) {
-            const auto name = names->find(key);
-            if (name != names->end() && name->is_string() && !name->get<std::string>().empty())
-                return name->get<std::string>();
-        }
-    }
-    return english;
+    const std::string name = Entry(store, "names", key);
+    return name.empty() ? english : name;
+}
+
+std::string Language::Word(rt::ResourceStore& store, const std::string& english) {
+    const std::string word = Entry(store, "words", english);
+    return word.empty() ? english : word;
 }
 
 std::string Language::FirstLetter(const std::string& name) {

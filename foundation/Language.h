@@ -9,7 +9,9 @@
 //    "alphabet": ["aá", "b", ..., "nñ"...],   its letters in order; letters
 //                                             sharing an entry sort as one,
 //                                             the first one before the rest
-//    "names": {"Dog": "Perro", ...}}          written names by animal key
+//    "names": {"Dog": "Perro", ...},          written names by animal key
+//    "words": {"Milk": "Leche", ...}}         other written words, by the
+//                                             English ones (product names)
 //
 // The stored setting "Language" chooses it, from the next scene on.
 
@@ -44,6 +46,10 @@ class Language {
     // The written name of an animal key in the current language, the
     // English one where the language has none; "" for an unknown animal.
     static std::string DisplayName(rt::ResourceStore& store, const std::string& key);
+    // A word the screens write (a benefit's product name) in the current
+    // language: the descriptor's "words" entry for the English word, else
+    // the English word itself.
+    static std::string Word(rt::ResourceStore& store, const std::string& english);
     // The letter picture, "A" to "Z", a name is filed under: its first
     // letter with accents and strokes folded away ("Éléphant" under "E",
     // "Łoś" under "L"); "" when it starts with no Latin letter.

@@ -275,7 +275,7 @@ rt::Routine Utility::ZoomInImageAnim(rt::SceneObject& rectToZoom, float /*amount
 }
 
 rt::Routine Utility::SmoothMove(rt::SceneObject& object, rt::Vector3 startpos, rt::Vector3 endpos,
-                                float seconds) {
+                                float seconds, MoveSpace space) {
     rt::Ref<rt::SceneObject> target = object.ref();
     const rt::FrameClock& clock = object.tree().runtime().time();
     float t = 0;
@@ -285,7 +285,11 @@ rt::Routine Utility::SmoothMove(rt::SceneObject& object, rt::Vector3 startpos, r
         // Smooth step: slow at both ends.
         const float u = std::clamp(t, 0.0f, 1.0f);
         const float eased = u * u * (3 - 2 * u);
-        target->SetPosition(startpos + (endpos - startpos) * eased);
+        const rt::Vector3 now = startpos + (endpos - startpos) * eased;
+        if (space == MoveSpace::Local)
+            target->localPosition = now;
+        else
+            target->SetPosition(now);
         co_await rt::NextFrame{};
     } while (t <= 1);
 }

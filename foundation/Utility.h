@@ -54,6 +54,10 @@ class Utility {
                                          bool fadeAway);
     static rt::Routine ScaleByAmount(rt::SceneObject& object, float amount, float delayTime);
     static rt::Routine ZoomInImageAnim(rt::SceneObject& rectToZoom, float amount, float limit);
+    // Positions are world positions, or with MoveSpace::Local the object's
+    // local position (its offset from its anchors): a move in its layout,
+    // which keeps its place when the screen is resized or turned meanwhile.
+    enum class MoveSpace { World, Local };
     static rt::Routine SmoothMove(rt::SceneObject& object, rt::Vector3 startpos, rt::Vector3 endpos,
-                                  float seconds);
+                                  float seconds, MoveSpace space = MoveSpace::World);
 };

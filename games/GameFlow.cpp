@@ -66,6 +66,15 @@ void GameFlow::Abandon(const std::string& message) {
     Utility::LoadUnloadScene(*this, "GamesMainMenu");
 }
 
+void GameFlow::PassOver(const std::string& message) {
+    if (IsLastStage()) {
+        Abandon(message);
+        return;
+    }
+    Error(message + "; on to the next");
+    NextStage();
+}
+
 rt::SceneObject* GameFlow::Require(const std::string& path) {
     rt::SceneObject* object = runtime().tree().Find(path);
     if (!object)
@@ -194,6 +203,10 @@ void GameFlow::NextStage() {
     if (rules_.clearsReplayOnNext) StageCounter::IsReplay = false;
     ++StageCounter::StageIndex;
     LoadStageScene();
+}
+
+void GameFlow::PlayLoserSound() {
+    PlayOnce(looser);
 }
 
 void GameFlow::ReplayGame() {

@@ -170,6 +170,8 @@ class GameFlow : public rt::Component {
     void NextStage();
     // The replay button of a won stage's panel: the same stage again.
     void ReplayGame();
+    // A wrong answer: "/Looser" over whatever plays.
+    void PlayLoserSound();
 
   protected:
     // The shared start of a game; the game calls it from its Start.
@@ -197,6 +199,9 @@ class GameFlow : public rt::Component {
     void Error(const std::string& message);
     // Ends a game that cannot be played: the error, then the games menu.
     void Abandon(const std::string& message);
+    // Passes over a stage that cannot be played: the error and the next
+    // stage, or, on the last stage, the games menu.
+    void PassOver(const std::string& message);
 
     // Registers the fields and handlers every game offers to its layout.
     template <class T>
@@ -204,6 +209,7 @@ class GameFlow : public rt::Component {
         t.template Field<std::string>("SFXPath", &T::SFXPath)
             .template Field<int>("StageCount", &T::StageCount)
             .Handler("BackButton_Clicked", &T::BackButton_Clicked);
+        if (rules.sounds & kLooser) t.Handler("PlayLoserSound", &GameFlow::PlayLoserSound);
         if (rules.stageWonPanel) t.Handler("NextStage", &GameFlow::NextStage);
         if (rules.offersReplay) t.Handler("ReplayGame", &GameFlow::ReplayGame);
     }

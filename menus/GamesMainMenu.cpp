@@ -2,6 +2,7 @@
 
 #include "foundation/SceneLoading.h"
 #include "foundation/Utility.h"
+#include "games/FeedAnimal/AnimalFeedGame.h"
 #include "games/FindAnimal/AnimalFindGame.h"
 #include "games/StageCounter.h"
 #include "platform/Runtime.h"
@@ -70,6 +71,7 @@ void GamesMainMenu::ShadowMatchGame_Clicked() {
 }
 
 void GamesMainMenu::AnimalFeedGame_Clicked() {
+    AnimalFeedGame::AnimalChosen.clear();
     OpenGame("AnimalFeedGame");
 }
 

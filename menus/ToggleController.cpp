@@ -95,8 +95,8 @@ void ToggleController::DoYourStaff() {
     if (callback) callback();
 }
 
-void ToggleController::Describe(rt::TypeBuilder<ToggleController>& t) {
-    t.Field("isOn", &ToggleController::isOn)
+void ToggleController::Describe(rt::TypeBuilder<ToggleController>& type) {
+    type.Field("isOn", &ToggleController::isOn)
         .Field("onColorBg", &ToggleController::onColorBg)
         .Field("offColorBg", &ToggleController::offColorBg)
         .Field("toggleBgImage", &ToggleController::toggleBgImage)

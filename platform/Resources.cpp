@@ -1089,6 +1089,11 @@ Asset<Model> ResourceStore::LoadModel(std::string_view path) {
     return ModelAt(path, &log_);
 }
 
+Asset<Picture> ResourceStore::LoadPictureUnkept(std::string_view path) {
+    if (Asset<Picture> picture = PictureAt(path, nullptr)) return picture;
+    return PictureAt(path, &log_);  // reports a failure; nothing to keep
+}
+
 std::shared_ptr<const void> ResourceStore::Preload(AssetKind kind, std::string_view path) {
     switch (kind) {
         case AssetKind::Picture:

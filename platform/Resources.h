@@ -100,6 +100,11 @@ class ResourceStore {
     std::vector<Asset<SoundClip>> LoadAllSounds(std::string_view folder);
     std::vector<Asset<Template>> LoadAllTemplates(std::string_view folder);
 
+    // A picture the store does not keep for the scene: it lives only while
+    // someone holds it (a picture shown on demand and let go when hidden).
+    // A failure is logged as by LoadPicture.
+    Asset<Picture> LoadPictureUnkept(std::string_view path);
+
     // The folder looked in before the root's own paths; "" for none. Set
     // between scenes, on the main thread; the loading threads read it.
     void SetOverlay(std::string folder);

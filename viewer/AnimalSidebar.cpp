@@ -174,14 +174,21 @@ void AnimalSidebar::ShowBackground(const std::string& name) {
     if (!manager || name == manager->CurrentBackground()) return;
     rt::SceneObject* background = manager->GetBackground(name);
     if (!background) return;
-    background->SetAsLastSibling();
-    background->SetActive(true);
-    StartRoutine(FadeInBackground(background->ref(), name));
+    // A background still waiting for its picture gives way to the newer one.
+    if (!waitingFor_.empty()) StopRoutine(waitingBackground_);
+    waitingFor_ = name;
+    waitingBackground_ = StartRoutine(FadeInBackground(background->ref(), name));
 }
 
 rt::Routine AnimalSidebar::FadeInBackground(rt::Ref<rt::SceneObject> background, std::string name) {
+    // A background loaded on demand is decoded beside the frames first.
+    while (background && bgManager && !bgManager->Prepare(*background)) co_await rt::NextFrame{};
     rt::SceneObject* object = background.get();
-    if (auto* image = object ? object->GetComponent<rt::Image>() : nullptr)
+    if (!object) co_return;
+    waitingFor_.clear();
+    object->SetAsLastSibling();
+    object->SetActive(true);
+    if (auto* image = object->GetComponent<rt::Image>())
         co_await Utility::FadeImageAndSetBG(*image, name, false);
     // The old background shows through only while the new one fades in.
     BackgroundManager* manager = bgManager.get();

@@ -77,6 +77,9 @@ class AnimalSidebar : public rt::Component {
     void ShowBackground(const std::string& name);
     // Fades `background` in, then turns off the backgrounds under it.
     rt::Routine FadeInBackground(rt::Ref<rt::SceneObject> background, std::string name);
+    // The background change still waiting for its picture, if any.
+    std::string waitingFor_;
+    rt::RoutineHandle waitingBackground_;
     // Makes `object`'s button call onClickAnimalInViewButton.
     void ListenToAnimalPicture(rt::SceneObject& object);
     // A fresh copy of the panel template's first child under `panel`.

@@ -1,6 +1,7 @@
 #include "viewer/Photograph.h"
 
 #include "foundation/PlayerPrefsData.h"
+#include "platform/PictureRequest.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -43,8 +44,18 @@ void Photograph::SetSpriteViewPhotograph(const std::string& animalName) {
     rt::SceneObject* shown = runtime().tree().Find("animalPhotograph");
     auto* image = shown ? shown->GetComponent<rt::Image>() : nullptr;
     if (!image) return;
-    image->SetPicture(runtime().resources().LoadPicture(pathAnimalPhotograph + "/" + animalName +
-                                                        "/" + animalName));
+    // Never the last animal's photograph under this one's name while it loads.
+    StopRoutine(loadingPhotograph_);
+    image->SetPicture(nullptr);
+    const std::string path = pathAnimalPhotograph + "/" + animalName + "/" + animalName;
+    loadingPhotograph_ = StartRoutine(
+        ShowPhotograph(image->ref<rt::Image>(), rt::PictureRequest::Start(runtime(), path)));
+}
+
+rt::Routine Photograph::ShowPhotograph(rt::Ref<rt::Image> image,
+                                       std::shared_ptr<rt::PictureRequest> request) {
+    while (!request->ready()) co_await rt::NextFrame{};
+    if (rt::Image* target = image.get()) target->SetPicture(request->Take(runtime()));
 }
 
 void Photograph::ViewPhotographButton() {

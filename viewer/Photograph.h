@@ -4,12 +4,19 @@
 // closed again. Whether it was open is kept in the settings, so the screen
 // reopens in the same state.
 
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace rt {
+class Image;
+class PictureRequest;
+}  // namespace rt
 
 namespace rt {
 class SceneObject;
@@ -41,6 +48,11 @@ class Photograph : public rt::Component {
     static void Describe(rt::TypeBuilder<Photograph>& t);
 
   private:
+    // Shows the requested photograph once it is decoded (beside the frames
+    // in the window, at once headless).
+    rt::Routine ShowPhotograph(rt::Ref<rt::Image> image,
+                               std::shared_ptr<rt::PictureRequest> request);
+    rt::RoutineHandle loadingPhotograph_;
     // Gives the panel anchors and edge offsets.
     void PlacePanel(rt::Vector2 anchorMin, rt::Vector2 anchorMax, rt::Vector2 offsetMin,
                     rt::Vector2 offsetMax);

@@ -4,6 +4,7 @@
 // else it glides back to where it started.
 
 #include "games/ShadowMatch/ShadowMatchModel.h"
+#include "games/TapToLift.h"
 #include "platform/Component.h"
 #include "platform/EventSystem.h"
 #include "platform/Layout.h"
@@ -12,7 +13,7 @@
 
 class ShadowMatchGame;
 
-class MoveObject : public rt::Component, public rt::DragHandler {
+class MoveObject : public rt::Component, public rt::DragHandler, public LiftableItem {
   public:
     rt::Ref<ShadowMatchGame> shadowMatchGame;  // the scene's game, found at start
     rt::Vector2 OriginalPos;                   // where a missed drop returns to
@@ -25,6 +26,8 @@ class MoveObject : public rt::Component, public rt::DragHandler {
     void OnEndDrag(rt::PointerEventData& event) override;
     void OnTriggerEnter2D(rt::TriggerArea& other) override;
     void OnTriggerExit2D(rt::TriggerArea& other) override;
+    // Until it is placed.
+    bool CanLift() const override { return item.isDraggable; }
 
     static void Describe(rt::TypeBuilder<MoveObject>& t);
 };

@@ -32,14 +32,8 @@ void ShadowMatchGame::Start() {
     for (const auto& child : shown->children()) names.push_back(child->name());
     stage = ShadowStage(CountShadowItems(names));
     if (stage.objectAmount > 0) return;
-    // A stage without animals cannot be won: it is passed over.
-    if (IsLastStage()) {
-        Abandon("\"" + shown->name() + "\" has no animals (children named \"Object...\")");
-        return;
-    }
-    Error("\"" + shown->name() +
-          "\" has no animals (children named \"Object...\"); on to the next");
-    NextStage();
+    // A stage without animals cannot be won.
+    PassOver("\"" + shown->name() + "\" has no animals (children named \"Object...\")");
 }
 
 void ShadowMatchGame::IncreaseObjectFinished() {

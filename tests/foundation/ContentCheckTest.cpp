@@ -89,6 +89,39 @@ class ContentCheckTest : public ::testing::Test {
         Sound("Sounds/Music/Main");
     }
 
+    // Every sound the games share.
+    void GameSounds() {
+        for (const char* clip :
+             {"GoodStep",          "FailStep",          "StartDragging",   "Looser",
+              "WinGame",           "Winner1",           "Winner2",         "GameMatch",
+              "TalkAmazing",       "TalkExcellent",     "Talkexellent_04", "TalkBravo1",
+              "Talkgood_04",       "TalkBrilliant1",    "Talkgreat_05",    "TalkWell done",
+              "TalkWell played 2", "TalkFantastic",     "TalkIncredible",  "TalkAwesome",
+              "TalkBravo",         "TalkBrilliant",     "TalkExcellent1",  "TalkFantastic1",
+              "TalkIncredible1",   "TalkAmazing1",      "Girl/TalkYay",    "Girl/TalkSuper",
+              "Girl/TalkWow",      "Girl/TalkGood job", "Girl/TalkHooray", "Girl/TalkClever"})
+            Sound(std::string("Sounds/Games/") + clip);
+    }
+    // The build holds only the game `scene`, whose object `object` carries
+    // `component`; everything the game finds by name is there.
+    void GameScene(const std::string& scene, const std::string& component,
+                   const std::string& object = "Record") {
+        WriteText("Scenes/Build.json", R"({"scenes": ["Scenes/)" + scene + R"(.json"]})");
+        WriteText("Scenes/" + scene + ".json", R"({"objects": [{"name": ")" + object +
+                                                   R"(", "components": [)" + component + "]}]}");
+        GameSounds();
+        for (const char* picture : {"Images/Cat", "Images/Food/Fish", "Images/Food/Bone",
+                                    "Images/Milk", "Images/Games/Puzzle/Stage_3/Thumb"})
+            Picture(picture);
+        for (const char* clip :
+             {"FeedGame/Food/Fish", "FeedGame/Food/Bone", "Benefit/Milk", "Benefit/Result/2",
+              "FeedGame/Hungry/feedme", "FeedGame/Hungry/hungry2", "FeedGame/Hungry/hungry3",
+              "FeedGame/Hungry/hungry4", "FeedGame/Thanks/Delicious", "FeedGame/Thanks/Delicious1",
+              "FeedGame/Thanks/TalkThank You", "FeedGame/Thanks/TalkThanks",
+              "FeedGame/Thanks/TalkYes"})
+            Sound(std::string("Sounds/Games/") + clip);
+    }
+
     int Check() {
         output.str("");
         return CheckContent(root, output);
@@ -152,20 +185,36 @@ TEST_F(ContentCheckTest, ReportsEachFlawOnItsOwn) {
          [&] {
              WriteText("Scenes/Build.json", R"({"scenes": ["Scenes/ShadowMatchGame.json"]})");
              WriteText("Scenes/ShadowMatchGame.json", R"({"objects": []})");
-             for (const char* clip :
-                  {"GoodStep",          "FailStep",        "StartDragging",  "Looser",
-                   "WinGame",           "Winner1",         "GameMatch",      "TalkAmazing",
-                   "TalkExcellent",     "Talkexellent_04", "TalkBravo1",     "Talkgood_04",
-                   "TalkBrilliant1",    "Talkgreat_05",    "TalkWell done",  "TalkWell played 2",
-                   "TalkFantastic",     "TalkIncredible",  "TalkAwesome",    "TalkBravo",
-                   "TalkBrilliant",     "TalkExcellent1",  "TalkFantastic1", "TalkIncredible1",
-                   "TalkAmazing1",      "Girl/TalkYay",    "Girl/TalkSuper", "Girl/TalkWow",
-                   "Girl/TalkGood job", "Girl/TalkHooray"})
-                 Sound(std::string("Sounds/Games/") + clip);
+             GameSounds();
+             Remove("Sounds/Games/Winner2.wav");
+             Remove("Sounds/Games/Girl/TalkClever.wav");
          },
          "Sounds/Games/Winner2: game sound missing\n"
          "Sounds/Games/Girl/TalkClever: game sound missing",
          2},
+        {"a food's spoken name missing",
+         [&] {
+             GameScene("AnimalFeedGame", R"({"type": "AnimalFood", "Animal": "Images/Cat",
+                 "Food_1": "Images/Food/Fish", "Food_2": "Images/Food/Bone"})");
+             Remove("Sounds/Games/FeedGame/Food/Bone.wav");
+         },
+         "Sounds/Games/FeedGame/Food/Bone: spoken food name missing"},
+        {"a product's spoken name and result missing",
+         [&] {
+             GameScene("AnimalBenefit", R"({"type": "AnimalBenefit", "Benefit": "Images/Milk",
+                 "AnimalResults": ["Images/Cat"]})",
+                       "AnimalBenefit (2)");
+             Remove("Sounds/Games/Benefit");
+         },
+         "Sounds/Games/Benefit/Milk: spoken product name missing\n"
+         "Sounds/Games/Benefit/Result/2: spoken result missing",
+         2},
+        {"a puzzle's whole picture missing",
+         [&] {
+             GameScene("PuzzleGame", R"({"type": "PuzzleGame"})", "Stage_3");
+             Remove("Images/Games/Puzzle/Stage_3/Thumb.png");
+         },
+         "Images/Games/Puzzle/Stage_3/Thumb: puzzle thumbnail missing"},
         {"scene list that is no list", [&] { WriteText("Scenes/Build.json", R"({"scenes": 5})"); },
          "Scenes/Build: no list of scenes (\"scenes\": [paths])"},
         // Errors the layout loader finds as it builds each scene.

@@ -87,7 +87,8 @@ class LanguageSettingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app.WriteContent("Languages/es/Language.json", R"({"name": "Español",
-            "alphabet": ["b", "a"], "names": {"Lion": "León", "Zebra": ""}})");
+            "alphabet": ["b", "a"], "names": {"Lion": "León", "Zebra": ""},
+            "words": {"Milk": "Leche", "Wool": ""}})");
         app.WriteContent("Languages/fr/Language.json", R"({"alphabet": ["a"]})");
         app.WriteContent("Languages/it/Sounds/Search/A.wav", "-");
         app.WriteContent("Languages/es/Sounds/Human/AnimalNames/Lion.txt", "es lion");
@@ -170,6 +171,10 @@ TEST_F(LanguageSettingTest, AChangedSettingAppliesFromTheNextScene) {
     app.RunFrames(1);
     EXPECT_EQ(Language::Current(store()), "es");
     EXPECT_EQ(Language::DisplayName(store(), "Lion"), "León");
+    // Other written words: the language's, else the English word.
+    EXPECT_EQ(Language::Word(store(), "Milk"), "Leche");
+    EXPECT_EQ(Language::Word(store(), "Wool"), "Wool");
+    EXPECT_EQ(Language::Word(store(), "Silk"), "Silk");
     // The descriptor's alphabet orders the names, here b before a.
     const Language::Collation order = Language::Order(store());
     EXPECT_TRUE(order("b", "a"));

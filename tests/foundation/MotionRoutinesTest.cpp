@@ -184,6 +184,22 @@ TEST_F(MotionTest, SmoothMoveEasesToTheEndAndStopsThere) {
     EXPECT_EQ(RunningRoutines(), 0u);
 }
 
+TEST_F(MotionTest, ALocalSmoothMoveKeepsToItsLayoutWhenThePlaceAroundItMoves) {
+    // Under a parent that moves (a screen resized or turned) half way through.
+    rt::SceneObject* parent = app.runtime().tree().CreateObject("Parent");
+    target->SetParent(parent);
+    parent->localPosition = {1000, 500, 0};
+    const std::vector<rt::Vector3> positions = Run<rt::Vector3>(
+        Utility::SmoothMove(*target, {0, 0, 0}, {100, -60, 0}, 2, Utility::MoveSpace::Local), 10,
+        [&] {
+            if (target->localPosition.x == 50) parent->localPosition = {200, 300, 0};
+            return target->localPosition;
+        });
+    EXPECT_EQ(positions[3], rt::Vector3(50, -30, 0));
+    EXPECT_EQ(positions.back(), rt::Vector3(100, -60, 0));
+    EXPECT_EQ(target->position(), rt::Vector3(300, 240, 0));
+}
+
 TEST_F(MotionTest, SmoothMoveAtThirtyFramesASecondIsHalfWayAfterAboutOneSecond) {
     app.host().frameTime = 1.0 / 30;
     app.RunFrames(1);

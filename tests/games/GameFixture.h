@@ -3,10 +3,17 @@
 // what the trace heard and logged, and the process-wide game state reset
 // around each test.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "games/AnimalBenefit/BenefitOption.h"
+#include "games/FeedAnimal/AnimalFeedGame.h"
+#include "games/FeedAnimal/Food.h"
 #include "games/FindAnimal/AnimalFindGame.h"
+#include "games/Puzzle/PuzzlePart.h"
 #include "games/StageCounter.h"
 #include "menus/MenuFixture.h"
 #include "platform/Log.h"
@@ -19,6 +26,18 @@ inline void ResetGames() {
     StageCounter::StageIndex = 1;
     StageCounter::IsReplay = false;
     AnimalFindGame::AnimalHistoryAsked.clear();
+    AnimalFeedGame::AnimalChosen.clear();
+    Food::isDraggable = false;
+    BenefitOption::isDraggable = false;
+    PuzzlePart::isDraggable = false;
+    PuzzlePart::interval = 0;
+}
+
+// Copies a picture of the project's content (a path without extension) into
+// the content of `app`, at `to`.
+inline void CopyPicture(TestRuntime& app, const std::string& from, const std::string& to) {
+    std::ifstream in(ProjectContent() / (from + ".png"), std::ios::binary);
+    app.WriteContent(to + ".png", std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 class GameFixture : public MenuFixture {

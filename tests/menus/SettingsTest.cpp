@@ -202,8 +202,9 @@ TEST_F(SettingsScreenTest, EachControlStoresItsSettingAtOnce) {
 }
 
 TEST_F(SettingsScreenTest, TheLanguagesShowInTheirOwnNamesAndTheChosenOneIsStored) {
-    const std::vector<std::string> names = {"English",  "Deutsch",    "Español", "Français",
-                                            "Italiano", "Nederlands", "Polski",  "Português (Brasil)"};
+    const std::vector<std::string> names = {"English",  "Deutsch",           "Español",
+                                            "Français", "Italiano",          "Nederlands",
+                                            "Polski",   "Português (Brasil)"};
     struct Case {
         const char* stored;  // nullptr: nothing stored
         int entry;

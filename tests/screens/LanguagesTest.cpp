@@ -1,6 +1,6 @@
 // Every language of the project's content through every scene of the build:
-// each scene opens in it without a developer-log error, and the animal screen
-// and the find game write their animal's name in that language.
+// each scene opens in it without a developer-log error, and the animal
+// screen and the games write their animal's name (or product) in it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include "foundation/Language.h"
 #include "foundation/PlayerPrefsData.h"
 #include "foundation/Utility.h"
+#include "games/AnimalBenefit/AnimalBenefitGame.h"
+#include "games/FeedAnimal/AnimalFeedGame.h"
+#include "games/FeedAnimal/FeedAnimalModel.h"
 #include "games/FindAnimal/AnimalFindGame.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -17,6 +20,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/TestRuntime.h"
 
@@ -51,9 +55,22 @@ TEST(Languages, EveryLanguagePlaysEveryScreen) {
             if (scene == "Animals") {
                 EXPECT_EQ(TextAt(app, "Banner/Name"), Language::DisplayName(store, "Gorilla"));
             }
-            if (auto* game = app.runtime().tree().FindObjectOfType<AnimalFindGame>(false)) {
+            const rt::SceneTree& tree = app.runtime().tree();
+            if (auto* game = tree.FindObjectOfType<AnimalFindGame>(false)) {
                 EXPECT_EQ(TextAt(app, "AnimalName"),
                           Language::DisplayName(store, game->stage.rightAnimalName()));
+            }
+            if (auto* game = tree.FindObjectOfType<AnimalFeedGame>(false)) {
+                ASSERT_TRUE(game->AnimalPicture);
+                EXPECT_EQ(TextAt(app, "AnimalNameText"),
+                          Language::DisplayName(store, FeedAnimalKey(game->AnimalPicture->name)));
+            }
+            if (tree.FindObjectOfType<AnimalBenefitGame>(false)) {
+                const rt::SceneObject* product = app.Find("BenefitInView");
+                auto* image = product ? product->GetComponent<rt::Image>() : nullptr;
+                ASSERT_TRUE(image && image->picture());
+                EXPECT_EQ(TextAt(app, "BenefitText"),
+                          Language::Word(store, image->picture()->name));
             }
         }
         for (const auto& line : app.runtime().log().lines())

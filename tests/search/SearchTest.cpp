@@ -163,9 +163,9 @@ TEST_F(SearchTest, InAnotherLanguageItsNamesSortByItsAlphabetAndFileUnderTheirPl
     PlayerPrefsData(runtime().settings()).SetLanguage("pl");
     runtime().scenes().LoadSceneNow("Search");
     app.RunFor(0.5);
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Gąsienica", "Kot", "Krab", "Krowa", "Kura",
-                                                  "Lew", "Pies", "Ryba", "Ślimak", "Zebra",
-                                                  "Żółw"}));
+    EXPECT_EQ(labels(),
+              (std::vector<std::string>{"Gąsienica", "Kot", "Krab", "Krowa", "Kura", "Lew", "Pies",
+                                        "Ryba", "Ślimak", "Zebra", "Żółw"}));
     // Ż and Ś are under Z and S; their names are heard in Polish where the
     // language has the clip, in English otherwise (none for the snail).
     const long from = frame() + 1;

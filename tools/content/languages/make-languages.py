@@ -4,8 +4,9 @@
     make-languages.py CONTENT_ROOT [--jobs N] [--force]
 
 Every <code>.json beside this file is one language. Its folder holds the
-descriptor Language.json (the language's own name, its alphabet and the
-written name of every animal) and the spoken clips under the same paths as
+descriptor Language.json (the language's own name, its alphabet, the
+written name of every animal and the written foods, products and colours)
+and the spoken clips under the same paths as
 the English pack: animal names, letters, numbers, the games' praise, the
 feed game's lines and foods, the benefit game's products and sentences and
 the drawing board's colours. The app reads a clip from the folder of the
@@ -193,8 +194,13 @@ def main():
             names, sources = written_names(language, code, keys, table)
             folder = staging / "Languages" / code
             folder.mkdir(parents=True)
+            # The words a screen may write as well as say: foods, products, colours.
+            foods, benefits = sounds.game_words(lines)
+            written = sorted(set(foods) | {product for product, _ in benefits} |
+                             set(lines["colours"]))
             descriptor = {"name": language["name"], "alphabet": language["alphabet"],
-                          "names": names, "sources": sources}
+                          "names": names, "words": {w: language["words"][w] for w in written},
+                          "sources": sources}
             (folder / "Language.json").write_text(
                 json.dumps(descriptor, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
             made = clips(language, code, names, lines)
