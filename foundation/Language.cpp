@@ -89,6 +89,16 @@ std::string NameIn(const rt::Template& descriptor) {
     return name != descriptor.document.end() && name->is_string() ? name->get<std::string>() : "";
 }
 
+// The non-empty text at descriptor[table][key] of the current language; "" for none.
+std::string Entry(rt::ResourceStore& store, const char* table, const std::string& key) {
+    rt::Asset<rt::Template> descriptor = Descriptor(store);
+    if (!descriptor) return "";
+    const auto entries = descriptor->document.find(table);
+    if (entries == descriptor->document.end() || !entries->is_object()) return "";
+    const auto entry = entries->find(key);
+    return entry != entries->end() && entry->is_string() ? entry->get<std::string>() : "";
+}
+
 }  // namespace
 
 std::vector<Language::Choice> Language::Available(rt::ResourceStore& store) {
@@ -125,20 +135,6 @@ std::string Language::Current(const rt::ResourceStore& store) {
     if (overlay.rfind(prefix, 0) != 0 || overlay.size() == prefix.size()) return kEnglish;
     return overlay.substr(prefix.size());
 }
-
-namespace {
-
-// The non-empty text at descriptor[table][key] of the current language; "" for none.
-std::string Entry(rt::ResourceStore& store, const char* table, const std::string& key) {
-    rt::Asset<rt::Template> descriptor = Descriptor(store);
-    if (!descriptor) return "";
-    const auto entries = descriptor->document.find(table);
-    if (entries == descriptor->document.end() || !entries->is_object()) return "";
-    const auto entry = entries->find(key);
-    return entry != entries->end() && entry->is_string() ? entry->get<std::string>() : "";
-}
-
-}  // namespace
 
 std::string Language::DisplayName(rt::ResourceStore& store, const std::string& key) {
     const std::string english = Utility::GetEnglishAnimalName(key);
