@@ -22,43 +22,48 @@ bool TakesInput(const SceneObject& object) {
 
 namespace {
 
-// Whether `screen` lies in the object's rectangle, tested in the object's own
-// space so that rotated and scaled objects hit exactly.
-bool IsInside(const SceneObject& object, Vector2 screen) {
-    return object.hasRect &&
-           object.LocalRect().Contains(object.WorldMatrix().Inverse().Apply(screen));
+// Whether `screen` lies in the rectangle of `object`, placed at `placed`,
+// tested in the object's own space so that rotated and scaled objects hit
+// exactly.
+bool IsInside(const SceneObject& object, const SceneObject::Placement& placed, Vector2 screen) {
+    return object.hasRect && placed.rect.Contains(placed.world.Inverse().Apply(screen));
+}
+
+bool IsHitAt(const SceneObject& object, const SceneObject::Placement& placed, Vector2 screen) {
+    if (!object.hasRect) return false;
+    bool target = false;
+    for (auto& c : object.components())
+        if (auto* t = dynamic_cast<const RaycastTarget*>(c.get()))
+            if (c->enabled() && t->raycastTarget()) target = true;
+    return target && IsInside(object, placed, screen);
+}
+
+// The last hit in drawing order below `object`, the object itself included;
+// `parent` is where its parent lies, so each object is placed once.
+SceneObject* TopHit(SceneObject& object, const SceneObject::Placement& parent, Vector2 screen) {
+    if (!object.activeSelf()) return nullptr;
+    for (auto& c : object.components())
+        if (auto* gate = dynamic_cast<const InputGate*>(c.get()))
+            if (c->enabled() && !gate->takesInput()) return nullptr;
+    const SceneObject::Placement placed = object.PlacedIn(parent);
+    const bool childrenShown = !ClipsItsChildren(object) || IsInside(object, placed, screen);
+    for (int i = object.childCount() - 1; childrenShown && i >= 0; --i)
+        if (SceneObject* hit = TopHit(*object.GetChild(i), placed, screen)) return hit;
+    return IsHitAt(object, placed, screen) ? &object : nullptr;
 }
 
 }  // namespace
 
 bool IsHit(const SceneObject& object, Vector2 screen) {
-    bool target = false;
-    for (auto& c : object.components())
-        if (auto* t = dynamic_cast<const RaycastTarget*>(c.get()))
-            if (c->enabled() && t->raycastTarget()) target = true;
-    return target && IsInside(object, screen);
+    return IsHitAt(object, object.placement(), screen);
 }
-
-namespace {
-
-// The last hit in drawing order below `object`, the object itself included.
-SceneObject* TopHit(SceneObject& object, Vector2 screen) {
-    if (!object.activeSelf()) return nullptr;
-    for (auto& c : object.components())
-        if (auto* gate = dynamic_cast<const InputGate*>(c.get()))
-            if (c->enabled() && !gate->takesInput()) return nullptr;
-    const bool childrenShown = !ClipsItsChildren(object) || IsInside(object, screen);
-    for (int i = object.childCount() - 1; childrenShown && i >= 0; --i)
-        if (SceneObject* hit = TopHit(*object.GetChild(i), screen)) return hit;
-    return IsHit(object, screen) ? &object : nullptr;
-}
-
-}  // namespace
 
 SceneObject* EventSystem::Raycast(Vector2 screen) const {
-    auto& roots = runtime_.tree().roots();
+    const SceneTree& tree = runtime_.tree();
+    const SceneObject::Placement screenPlacement{{}, tree.screenRect()};
+    auto& roots = tree.roots();
     for (int i = int(roots.size()) - 1; i >= 0; --i)
-        if (SceneObject* hit = TopHit(*roots[std::size_t(i)], screen)) return hit;
+        if (SceneObject* hit = TopHit(*roots[std::size_t(i)], screenPlacement, screen)) return hit;
     return nullptr;
 }
 

@@ -145,36 +145,45 @@ void SceneObject::DontDestroyOnLoad() {
     persistent_ = true;
 }
 
-Affine2 SceneObject::LocalMatrix() const {
+SceneObject::Placement SceneObject::PlacedIn(const Placement& parent) const {
     Vector2 translation = localPosition.xy();
+    Rect own;
     if (hasRect) {
-        Rect parentRect = ParentRect();
-        Vector2 anchor = rect.anchorMin + (rect.anchorMax - rect.anchorMin) * rect.pivot;
-        translation = translation + parentRect.min() + parentRect.size() * anchor;
+        const Rect& in = parent.rect;
+        const Vector2 anchor = rect.anchorMin + (rect.anchorMax - rect.anchorMin) * rect.pivot;
+        translation = translation + in.min() + in.size() * anchor;
+        const Vector2 size = in.size() * (rect.anchorMax - rect.anchorMin) + rect.sizeDelta;
+        own = {-rect.pivot.x * size.x, -rect.pivot.y * size.y, size.x, size.y};
     }
-    return Affine2::Translate(translation) *
-           Affine2::RotateScale(localEulerAngles.z, {localScale.x, localScale.y});
+    const Affine2 local = Affine2::Translate(translation) *
+                          Affine2::RotateScale(localEulerAngles.z, {localScale.x, localScale.y});
+    return {parent.world * local, own};
+}
+
+SceneObject::Placement SceneObject::placement() const {
+    return PlacedIn(parent_ ? parent_->placement() : Placement{{}, tree_.screenRect()});
+}
+
+Affine2 SceneObject::LocalMatrix() const {
+    return PlacedIn({{}, ParentRect()}).world;
 }
 
 Affine2 SceneObject::WorldMatrix() const {
-    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    return placement().world;
 }
 
 Rect SceneObject::ParentRect() const {
-    if (parent_) return parent_->hasRect ? parent_->LocalRect() : Rect{};
-    return tree_.screenRect();
+    return parent_ ? parent_->placement().rect : tree_.screenRect();
 }
 
 Rect SceneObject::LocalRect() const {
-    if (!hasRect) return {};
-    Rect parentRect = ParentRect();
-    Vector2 size = parentRect.size() * (rect.anchorMax - rect.anchorMin) + rect.sizeDelta;
-    return {-rect.pivot.x * size.x, -rect.pivot.y * size.y, size.x, size.y};
+    return hasRect ? placement().rect : Rect{};
 }
 
 Rect SceneObject::ScreenRect() const {
-    Rect local = LocalRect();
-    Affine2 m = WorldMatrix();
+    const Placement p = placement();
+    const Rect& local = p.rect;
+    const Affine2& m = p.world;
     Vector2 corners[] = {m.Apply(local.min()), m.Apply({local.x + local.width, local.y}),
                          m.Apply({local.x, local.y + local.height}), m.Apply(local.max())};
     Vector2 lo = corners[0], hi = corners[0];

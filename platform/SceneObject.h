@@ -82,6 +82,20 @@ class SceneObject {
     bool hasRect = false;
     RectLayout rect;
 
+    // Where an object lies: its world matrix and its rectangle in its own
+    // space (empty without a layout rectangle), which its children are laid
+    // out in.
+    struct Placement {
+        Affine2 world;
+        Rect rect;
+    };
+    // This object's placement inside its parent's (a root's parent is the
+    // screen: no transform, the screen's rectangle). A walk down the tree
+    // places each object from its parent's in one step.
+    Placement PlacedIn(const Placement& parent) const;
+    // This object's placement now, worked out from the root down.
+    Placement placement() const;
+
     Affine2 LocalMatrix() const;
     Affine2 WorldMatrix() const;
     // Position in world (screen) coordinates, and setting it.

@@ -64,16 +64,19 @@ void AnimalSceneControls::Start() {
 void AnimalSceneControls::Update() {
     rt::Runtime& app = runtime();
     const rt::Input& input = app.input();
-    rt::EventSystem& events = app.events();
-    const bool overInterface = input.touchCount() > 0
-                                   ? events.Raycast(input.primaryPosition()) != nullptr
-                                   : events.IsPointerOverGameObject(rt::kMousePointer);
-    if (!overInterface) return;
+    // Only pointer input presses a control: a frame without any (and no
+    // pointer held) has nothing to test.
+    if (input.actions().empty() && !input.primaryHeld()) return;
     // Any other control that was pressed ends the slide show.
+    rt::EventSystem& events = app.events();
     rt::SceneObject* selected = events.currentSelectedGameObject();
     if (!selected) return;
     const std::string& name = selected->name();
-    if (name != "Play" && name != "Volume" && name != "VolumeMute") StopButton_Clicked();
+    if (name == "Play" || name == "Volume" || name == "VolumeMute") return;
+    const bool overInterface = input.touchCount() > 0
+                                   ? events.Raycast(input.primaryPosition()) != nullptr
+                                   : events.IsPointerOverGameObject(rt::kMousePointer);
+    if (overInterface) StopButton_Clicked();
 }
 
 rt::Asset<rt::SoundClip> AnimalSceneControls::GetAnimalSound(const std::string& name) {

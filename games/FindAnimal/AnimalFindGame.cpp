@@ -27,10 +27,15 @@ void AnimalFindGame::Start() {
     for (auto [path, label] : {std::pair{"AnimalName", &animalNameText},
                                std::pair{"AnimalNameShadow", &animalNameShadowText}})
         if (rt::SceneObject* object = Require(path)) {
-            if (auto* text = object->GetComponent<rt::Text>())
+            if (auto* text = object->GetComponent<rt::Text>()) {
                 *label = text->ref<rt::Text>();
-            else
-                Error("\"" + std::string(path) + "\" has no text label");
+            } else {
+                // Built by appending: GCC 12 at -O3 warns falsely of
+                // overlapping copies in "\"" + std::string(path).
+                std::string message = "\"";
+                message += path;
+                Error(message += "\" has no text label");
+            }
         }
     if (rt::SceneObject* buttons = Require("ChooseAnimal")) chooseAnimal = buttons->ref();
     StartFlow();

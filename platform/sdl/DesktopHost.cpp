@@ -177,10 +177,11 @@ void DesktopHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     }
 }
 
-void DesktopHost::Run() {
+void DesktopHost::Run(double seconds) {
     const double frequency = double(SDL_GetPerformanceFrequency());
     auto now = [&] { return double(SDL_GetPerformanceCounter()) / frequency; };
     double last = now();
+    const double end = last + seconds;
     double deadline = last;
     double dt = 0;
     for (;;) {
@@ -191,6 +192,7 @@ void DesktopHost::Run() {
         if (!Tick(std::min(dt, kLongestFrame))) break;
         deadline += period;
         const double after = now();
+        if (after >= end) break;
         if (deadline < after - period) deadline = after;  // fell behind: start again from now
         if (deadline > after) SDL_Delay(Uint32((deadline - after) * 1000));
         const double t = now();
@@ -221,6 +223,11 @@ void DesktopHost::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED)
+                redraw_ = true;
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
@@ -309,17 +316,23 @@ void DesktopHost::SetFullscreen(bool on) {
     Resized();
 }
 
-void DesktopHost::Draw() {
+bool DesktopHost::DrawFrame(bool skipIfUnchanged) {
     const Vector2 pixels = drawableSize();
     renderer_->Begin(pixels, Viewport::Fit(runtime_->screen().size(), pixels),
                      device_.ShakeOffset());
     renderer_->DrawTree(runtime_->tree());
     renderer_->DrawToasts(share_.visibleToasts());
-    renderer_->End();
+    return renderer_->End(skipIfUnchanged);
+}
+
+void DesktopHost::Draw() {
+    DrawFrame(false);
+    redraw_ = true;  // not shown: the next frame is, whatever it holds
 }
 
 void DesktopHost::Present() {
-    Draw();
+    if (!DrawFrame(skipUnchanged && !redraw_)) return;
+    redraw_ = false;
     SDL_GL_SwapWindow(window_->window);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,17 +49,22 @@ class DesktopHost : public Host {
 
     Runtime& runtime() override { return *runtime_; }
     SdlDevice& device() { return device_; }
+    Renderer& renderer() { return *renderer_; }
     SdlShare& share() { return share_; }
 
-    // Real-time frames until the app quits or the window is closed.
-    void Run();
+    // Real-time frames until the app quits, the window is closed or
+    // `seconds` of real time have passed.
+    void Run(double seconds = std::numeric_limits<double>::infinity());
     // One frame that lasted `seconds`: window events, the runtime's frame,
     // drawing. False once the app asked to quit.
     bool Tick(double seconds);
     // Draws the current state of the tree into the back buffer.
     void Draw();
-    // Draws the current state and shows it.
+    // Draws the current state and shows it; with skipUnchanged, a frame that
+    // would look exactly like the one showing is neither drawn nor shown.
     void Present();
+    // On by default; measurements of drawing turn it off.
+    bool skipUnchanged = true;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
     void SetFullscreen(bool on);
@@ -80,6 +86,7 @@ class DesktopHost : public Host {
     void PumpEvents();
     void Handle(const SDL_Event& event);
     void Resized();
+    bool DrawFrame(bool skipIfUnchanged);
     Vector2 WindowToDesign(Vector2 window) const;
     int TouchPointer(std::int64_t finger, bool allocate);
 
@@ -94,6 +101,9 @@ class DesktopHost : public Host {
     // Touch pointer ids: the index of each finger that is down.
     std::vector<std::optional<std::int64_t>> fingers_;
     bool scripted_ = false;
+    // The window must be drawn whatever the frame holds: at first, once it
+    // was exposed or resized, and after a drawing that was not shown.
+    bool redraw_ = true;
 };
 
 }  // namespace rt

@@ -148,7 +148,16 @@ const Font::Glyph* Font::Get(std::uint32_t codepoint, int pixels) {
                             4];
                 px[3] = coverage[std::size_t(row) * std::size_t(glyph.width) + std::size_t(col)];
             }
-        atlasChanged_ = true;
+        if (changed_.empty()) {
+            changed_ = {glyph.x, glyph.y, glyph.width, glyph.height};
+        } else {
+            const int right = std::max(changed_.x + changed_.width, glyph.x + glyph.width);
+            const int bottom = std::max(changed_.y + changed_.height, glyph.y + glyph.height);
+            changed_.x = std::min(changed_.x, glyph.x);
+            changed_.y = std::min(changed_.y, glyph.y);
+            changed_.width = right - changed_.x;
+            changed_.height = bottom - changed_.y;
+        }
     }
     return &glyphs_.emplace(key, glyph).first->second;
 }
@@ -160,11 +169,11 @@ void Font::ClearAtlas() {
         atlas_[i + 3] = 0;
     }
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    atlasChanged_ = true;
+    changed_ = {0, 0, kAtlasSize, kAtlasSize};
 }
 
-bool Font::TakeAtlasChange() {
-    return std::exchange(atlasChanged_, false);
+Font::Region Font::TakeAtlasChange() {
+    return std::exchange(changed_, Region{});
 }
 
 std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {

@@ -50,10 +50,19 @@ class Font {
     const Glyph* Get(std::uint32_t codepoint, int pixels);
     void ClearAtlas();
 
-    // The atlas picture (RGBA8, top row first) and whether it changed since
-    // the last TakeAtlasChange.
+    // The atlas picture (RGBA8, top row first).
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
-    bool TakeAtlasChange();
+    // A rectangle of atlas pixels, top row first.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        bool operator==(const Region&) const = default;
+    };
+    // The part of the atlas that changed since the last call: the bounds of
+    // the glyphs rendered since, or all of it after ClearAtlas; empty when
+    // nothing changed.
+    Region TakeAtlasChange();
+    bool atlasChanged() const { return !changed_.empty(); }
 
   private:
     float Scale(float size) const;
@@ -65,7 +74,7 @@ class Font {
     std::map<std::pair<std::uint32_t, int>, Glyph> glyphs_;
     std::vector<std::uint8_t> atlas_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-    bool atlasChanged_ = true;
+    Region changed_;
 };
 
 // The codepoints of UTF-8 text; a malformed byte reads as U+FFFD.

@@ -20,6 +20,11 @@ namespace rt {
 
 namespace {
 
+// Whether two boxes overlap in more than an edge (bounds as lowest and highest corners).
+bool Overlaps(Vector2 lo, Vector2 hi, const Rect& r) {
+    return lo.x < r.x + r.width && hi.x > r.x && lo.y < r.y + r.height && hi.y > r.y;
+}
+
 // The axis-aligned box around `r` placed by `m`.
 Rect BoundingBox(const Affine2& m, const Rect& r) {
     const Vector2 corners[] = {m.Apply(r.min()), m.Apply(r.max()), m.Apply({r.x + r.width, r.y}),
@@ -175,6 +180,30 @@ int GlyphPixels(float pixels) {
 
 }  // namespace
 
+bool IsOpaque(const Picture& picture) {
+    const std::size_t size = std::size_t(picture.width) * std::size_t(picture.height) * 4;
+    if (picture.width <= 0 || picture.height <= 0 || picture.pixels.size() < size) return false;
+    for (std::size_t i = 3; i < size; i += 4)
+        if (picture.pixels[i] != 255) return false;
+    return true;
+}
+
+bool Covers(const Affine2& matrix, const Rect& rect, const Rect& area) {
+    if (matrix.a * matrix.d - matrix.b * matrix.c == 0 || rect.width <= 0 || rect.height <= 0)
+        return false;
+    // Every corner of the area inside the rectangle, in the rectangle's own
+    // space. The corners move in by a hundredth of a unit, far less than the
+    // half pixel to the nearest pixel centre, so that rounding in the
+    // rectangle's transform does not count as a gap.
+    constexpr float kSlack = 0.01f;
+    const Affine2 inverse = matrix.Inverse();
+    const Vector2 lo{area.x + kSlack, area.y + kSlack};
+    const Vector2 hi{area.x + area.width - kSlack, area.y + area.height - kSlack};
+    for (Vector2 corner : {lo, hi, Vector2{hi.x, lo.y}, Vector2{lo.x, hi.y}})
+        if (!rect.Contains(inverse.Apply(corner))) return false;
+    return true;
+}
+
 Renderer::Renderer(Gl& gl, bool gles) : gl_(gl), gles_(gles) {}
 
 Renderer::~Renderer() {
@@ -183,6 +212,7 @@ Renderer::~Renderer() {
     if (white_) gl_.DeleteTextures(1, &white_);
     if (atlas_) gl_.DeleteTextures(1, &atlas_);
     if (buffer_) gl_.DeleteBuffers(1, &buffer_);
+    if (modelBuffer_) gl_.DeleteBuffers(1, &modelBuffer_);
     if (program_) gl_.DeleteProgram(program_);
     if (modelProgram_) gl_.DeleteProgram(modelProgram_);
 }
@@ -203,6 +233,7 @@ bool Renderer::Init(std::string& error) {
     lightUniform_ = gl_.GetUniformLocation(modelProgram_, "u_light");
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     gl_.GenBuffers(1, &buffer_);
+    gl_.GenBuffers(1, &modelBuffer_);
 
     white_ = NewTexture(gl_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -221,7 +252,9 @@ bool Renderer::LoadFont(const std::filesystem::path& file, std::string& error) {
 void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     ++frame_;
     view_ = view;
+    shake_ = shake;
     clip_.reset();
+    scissor_.reset();
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
@@ -232,6 +265,7 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     gl_.Viewport(GLint(std::lround(area.x)), GLint(std::lround(area.y)),
                  GLsizei(std::lround(area.width)), GLsizei(std::lround(area.height)));
     gl_.Enable(GL_BLEND);
+    blending_ = true;
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const float sx = 2 / view.design.x, sy = 2 / view.design.y;
     const float ox = -1 + 2 * shake.x / view.design.x, oy = -1 + 2 * shake.y / view.design.y;
@@ -246,79 +280,87 @@ void Renderer::Begin(Vector2 pixels, const Viewport& view, Vector2 shake) {
     gl_.EnableVertexAttribArray(0);
     gl_.EnableVertexAttribArray(1);
     gl_.EnableVertexAttribArray(2);
-    current_ = white_;
+    visible_ = {-shake.x, -shake.y, view.design.x, view.design.y};
+    items_.clear();
     vertices_.clear();
+    modelVertices_.clear();
+    stats_ = {};
+    drawnInParts_ = false;
 }
 
 void Renderer::DrawTree(const SceneTree& tree) {
-    for (auto& root : tree.roots()) DrawObject(*root, 1, {});
+    const SceneObject::Placement screen{{}, tree.screenRect()};
+    for (auto& root : tree.roots()) DrawObject(*root, screen, 1, {});
 }
 
-void Renderer::DrawObject(const SceneObject& object, float alpha, const Affine2& drawn) {
+void Renderer::DrawObject(const SceneObject& object, const SceneObject::Placement& parent,
+                          float alpha, const Affine2& drawn) {
     if (!object.activeSelf()) return;
     for (auto& c : object.components())
         if (auto* group = dynamic_cast<const ControlGroup*>(c.get()); group && group->enabled())
             alpha *= group->alpha;
     if (alpha <= 0) return;
+    // Each object is placed once, from its parent's placement.
+    const SceneObject::Placement placed = object.PlacedIn(parent);
     // A pressed button and what it holds are drawn smaller about its centre.
     Affine2 here = drawn;
     for (auto& c : object.components())
         if (auto* button = dynamic_cast<const Button*>(c.get());
             button && button->enabled() && button->drawnScale() != 1) {
-            const Vector2 centre =
-                (drawn * object.WorldMatrix()).Apply(object.LocalRect().center());
+            const Vector2 centre = (drawn * placed.world).Apply(placed.rect.center());
             const float k = button->drawnScale();
             here = Affine2::Translate(centre) * Affine2::RotateScale(0, {k, k}) *
                    Affine2::Translate(centre * -1) * drawn;
         }
-    const Affine2 m = here * object.WorldMatrix();
+    const SceneObject::Placement shown{here * placed.world, placed.rect};
     for (auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, object, m, alpha);
+            DrawImage(*image, object, shown, alpha);
         else if (auto* raw = dynamic_cast<const RawImage*>(c.get()))
-            DrawRawImage(*raw, object, m, alpha);
+            DrawRawImage(*raw, shown, alpha);
         else if (auto* model = dynamic_cast<const ModelView*>(c.get()))
-            DrawModel(*model, object, m, alpha);
+            DrawModel(*model, object, shown, alpha);
         else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             Color color = text->color();
             color.a *= alpha;
-            DrawText(text->text(), object.LocalRect(), text->fontSize, text->alignment, m, color);
+            DrawText(text->text(), shown.rect, text->fontSize, text->alignment, shown.world, color);
         }
     }
     if (!ClipsItsChildren(object)) {
-        for (auto& child : object.children()) DrawObject(*child, alpha, here);
+        for (auto& child : object.children()) DrawObject(*child, placed, alpha, here);
         return;
     }
     // Children that show only inside this object's rectangle (a scroll view's content).
-    const Rect bounds = BoundingBox(m, object.LocalRect());
+    const Rect bounds = BoundingBox(shown.world, shown.rect);
     const std::optional<Rect> outer = clip_;
     clip_ = outer ? Intersection(*outer, bounds) : bounds;
-    SetClip();
-    for (auto& child : object.children()) DrawObject(*child, alpha, here);
+    for (auto& child : object.children()) DrawObject(*child, placed, alpha, here);
     clip_ = outer;
-    SetClip();
 }
 
-void Renderer::SetClip() {
-    Flush();
-    if (!clip_) {
+void Renderer::SetClip(const std::optional<Rect>& clip) {
+    if (clip == scissor_) return;
+    scissor_ = clip;
+    if (!clip) {
         gl_.Disable(GL_SCISSOR_TEST);
         return;
     }
-    // Design units (y up from the bottom) to the window's pixels, as the viewport places them.
+    // Design units (y up from the bottom), moved with the frame's shake, to
+    // the window's pixels, as the viewport places them.
     const Rect area = view_.AreaFromBottom();
     const float kx = area.width / view_.design.x, ky = area.height / view_.design.y;
-    const long x0 = std::lround(area.x + clip_->x * kx), y0 = std::lround(area.y + clip_->y * ky);
-    const long x1 = std::lround(area.x + (clip_->x + clip_->width) * kx),
-               y1 = std::lround(area.y + (clip_->y + clip_->height) * ky);
+    const float x = clip->x + shake_.x, y = clip->y + shake_.y;
+    const long x0 = std::lround(area.x + x * kx), y0 = std::lround(area.y + y * ky);
+    const long x1 = std::lround(area.x + (x + clip->width) * kx),
+               y1 = std::lround(area.y + (y + clip->height) * ky);
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.Scissor(GLint(x0), GLint(y0), GLsizei(std::max(0L, x1 - x0)),
                 GLsizei(std::max(0L, y1 - y0)));
 }
 
-void Renderer::DrawImage(const Image& image, const SceneObject& object, const Affine2& m,
-                         float alpha) {
+void Renderer::DrawImage(const Image& image, const SceneObject& object,
+                         const SceneObject::Placement& placed, float alpha) {
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
@@ -326,21 +368,29 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, const Af
     const Vector2 pictureSize =
         picture ? Vector2{float(picture->width), float(picture->height)} : Vector2{};
     const FittedPicture fitted =
-        FitPicture(object.LocalRect(), object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f},
+        FitPicture(placed.rect, object.hasRect ? object.rect.pivot : Vector2{0.5f, 0.5f},
                    pictureSize, image.drawnFit());
     const Rect r = fitted.rect;
-    Use(picture && picture->width > 0 ? PictureTexture(picture) : white_);
     const float amount = image.filled ? image.fillAmount() : 1.0f;
     if (amount <= 0) return;
+    if (picture && picture->width > 0) {
+        const Texture& texture = PictureTexture(picture);
+        StartItem(texture.id, texture.opaque, color);
+    } else {
+        StartItem(white_, true, color);
+    }
+    const Affine2& m = placed.world;
     // Fractions of the rectangle (y up) to the part of the picture drawn (rows top first).
     const Vector2 uv0 = fitted.uvMin, uv1 = fitted.uvMax;
     auto tex = [&](Vector2 f) { return Vector2{Lerp(uv0.x, uv1.x, f.x), Lerp(uv1.y, uv0.y, f.y)}; };
     if (!image.filled || amount >= 1) {
-        Quad(m, r, tex({0, 1}), tex({1, 0}), color);
+        PictureQuad(m, r, tex({0, 1}), tex({1, 0}), color);
     } else if (image.fillMethod == FillMethod::Horizontal) {
-        Quad(m, {r.x, r.y, r.width * amount, r.height}, tex({0, 1}), tex({amount, 0}), color);
+        PictureQuad(m, {r.x, r.y, r.width * amount, r.height}, tex({0, 1}), tex({amount, 0}),
+                    color);
     } else if (image.fillMethod == FillMethod::Vertical) {
-        Quad(m, {r.x, r.y, r.width, r.height * amount}, tex({0, amount}), tex({1, 0}), color);
+        PictureQuad(m, {r.x, r.y, r.width, r.height * amount}, tex({0, amount}), tex({1, 0}),
+                    color);
     } else {
         // Radial: a fan from the centre, from the bottom edge clockwise, through
         // the rectangle's corners it passes (the edges between are straight).
@@ -364,20 +414,26 @@ void Renderer::DrawImage(const Image& image, const SceneObject& object, const Af
     }
 }
 
-void Renderer::DrawRawImage(const RawImage& image, const SceneObject& object, const Affine2& m,
+void Renderer::DrawRawImage(const RawImage& image, const SceneObject::Placement& placed,
                             float alpha) {
     Color color = image.color();
     color.a *= alpha;
     if (color.a <= 0) return;
-    const std::shared_ptr<const Picture>& texture = image.texture();
-    Use(texture && texture->width > 0 ? RawTexture(image) : white_);
+    const std::shared_ptr<const Picture>& picture = image.texture();
+    if (picture && picture->width > 0) {
+        const Texture& texture = RawTexture(image);
+        StartItem(texture.id, texture.opaque, color);
+    } else {
+        StartItem(white_, true, color);
+    }
     // uvRect counts up from the texture's bottom edge; its rows are stored top first.
     const Rect& uv = image.uvRect;
-    Quad(m, object.LocalRect(), {uv.x, 1 - uv.y - uv.height}, {uv.x + uv.width, 1 - uv.y}, color);
+    PictureQuad(placed.world, placed.rect, {uv.x, 1 - uv.y - uv.height},
+                {uv.x + uv.width, 1 - uv.y}, color);
 }
 
-void Renderer::DrawModel(const ModelView& view, const SceneObject& object, const Affine2& m,
-                         float alpha) {
+void Renderer::DrawModel(const ModelView& view, const SceneObject& object,
+                         const SceneObject::Placement& placed, float alpha) {
     const Model* model = view.model.get();
     // The tint is written like every interface colour: linearised to meet the model's.
     auto linear = [](float channel) { return std::pow(Clamp01(channel), 2.2f); };
@@ -402,11 +458,13 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object, const
     const float radius = 0.5f * k * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     const float depthScale = 1 / (2 * radius);
     // The object's 2D transform places the points; normals take its inverse transpose.
-    const Vector2 origin = object.LocalRect().center();
+    const Affine2& m = placed.world;
+    const Vector2 origin = placed.rect.center();
     const float det = m.a * m.d - m.b * m.c;
     if (det == 0) return;
 
-    modelVertices_.clear();
+    Item& item =
+        items_.emplace_back(Item{.texture = 0, .clip = clip_, .first = modelVertices_.size()});
     const std::vector<Matrix4> world = model->NodeMatrices(view.CurrentPose());
     for (int n : model->shown) {
         const ModelNode& node = model->nodes[std::size_t(n)];
@@ -422,30 +480,13 @@ void Renderer::DrawModel(const ModelView& view, const SceneObject& object, const
                 const Vector3 nl = normals.ApplyDirection(primitive.normals[i]);
                 const Vector2 s = m.Apply({origin.x + p.x, origin.y + p.y});
                 const float z = std::clamp(-p.z * depthScale, -0.999f, 0.999f);
+                Grow(item, s);
                 modelVertices_.push_back({s.x, s.y, z, (m.d * nl.x - m.b * nl.y) / det,
                                           (m.a * nl.y - m.c * nl.x) / det, nl.z, r, g, b, a});
             }
         }
     }
-    if (modelVertices_.empty()) return;
-
-    // What was drawn before lies below the model.
-    Flush();
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
-    gl_.UseProgram(modelProgram_);
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(modelVertices_.size() * sizeof(ModelVertex)),
-                   modelVertices_.data(), GL_STREAM_DRAW);
-    const auto stride = GLsizei(sizeof(ModelVertex));
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(ModelVertex, x)));
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(ModelVertex, nx)));
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<const void*>(offsetof(ModelVertex, r)));
-    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(modelVertices_.size()));
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.UseProgram(program_);
+    item.count = modelVertices_.size() - item.first;
 }
 
 void Renderer::DrawText(const std::string& text, const Rect& rect, float size, TextAlign align,
@@ -471,11 +512,13 @@ void Renderer::DrawText(const std::string& text, const Rect& rect, float size, T
                 glyphs.push_back(g);
             }
         if (!full) break;
-        Flush();
+        // What came before refers to the old glyphs: it is drawn first.
+        Emit();
+        drawnInParts_ = true;
         font_.ClearAtlas();
     }
 
-    Use(atlas_);
+    StartItem(atlas_, false, color);
     const float lineHeight = font_.LineHeight(size);
     const float top = rect.y + rect.height / 2 + lineHeight * float(lines.size()) / 2;
     const float atlasSize = float(Font::kAtlasSize);
@@ -514,8 +557,9 @@ void Renderer::DrawToasts(const std::vector<std::string>& texts) {
         const float height = font_.LineHeight(kSize) * float(lines.size());
         const Rect box{(view_.design.x - width) / 2 - kPad, bottom, width + 2 * kPad,
                        height + 2 * kPad};
-        Use(white_);
-        Quad({}, box, {0, 0}, {1, 1}, {0.15f, 0.15f, 0.15f, 0.85f});
+        const Color shade{0.15f, 0.15f, 0.15f, 0.85f};
+        StartItem(white_, true, shade);
+        Quad({}, box, {0, 0}, {1, 1}, shade);
         DrawText(*it, {box.x + kPad, box.y + kPad, width, height}, kSize, TextAlign::Center, {},
                  Color::White());
         bottom += box.height + kGap;
@@ -529,46 +573,189 @@ void Renderer::Quad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Col
     Triangle(m, {bl, tr, tl}, {{t0.x, t1.y}, {t1.x, t0.y}, {t0.x, t0.y}}, color);
 }
 
+void Renderer::PictureQuad(const Affine2& m, const Rect& r, Vector2 t0, Vector2 t1, Color color) {
+    Quad(m, r, t0, t1, color);
+    Item& item = items_.back();
+    item.covers = item.opaque && !item.clip && Covers(m, r, visible_);
+}
+
 void Renderer::Triangle(const Affine2& m, const Vector2 (&points)[3], const Vector2 (&tex)[3],
                         Color color) {
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    Item& item = items_.back();
     for (int i = 0; i < 3; ++i) {
         const Vector2 p = m.Apply(points[i]);
+        Grow(item, p);
         vertices_.push_back({p.x, p.y, tex[i].x, tex[i].y, r, g, b, a});
     }
+    item.count += 3;
 }
 
-void Renderer::Use(GLuint texture) {
-    if (texture == current_) return;
-    Flush();
-    current_ = texture;
+void Renderer::StartItem(GLuint texture, bool opaque, Color color) {
+    items_.push_back(Item{.texture = texture,
+                          .opaque = opaque && Byte(color.a) == 255,
+                          .clip = clip_,
+                          .first = vertices_.size()});
 }
 
-void Renderer::Flush() {
-    if (vertices_.empty()) return;
-    gl_.BindTexture(GL_TEXTURE_2D, current_);
-    if (current_ == atlas_ && font_.TakeAtlasChange())
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
-                       GL_UNSIGNED_BYTE, font_.atlas().data());
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
-    const auto stride = GLsizei(sizeof(Vertex));
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    gl_.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+void Renderer::Grow(Item& item, Vector2 p) {
+    item.lo = {std::min(item.lo.x, p.x), std::min(item.lo.y, p.y)};
+    item.hi = {std::max(item.hi.x, p.x), std::max(item.hi.y, p.y)};
+}
+
+void Renderer::Emit() {
+    // Whatever lies under the last opaque, unclipped picture over the whole
+    // screen is hidden.
+    std::size_t first = items_.size();
+    while (first > 0 && !items_[first - 1].covers) --first;
+    first = first > 0 ? first - 1 : 0;
+
+    // The kept triangles in one stream; a run of items with the same texture,
+    // blending and clip box is one batch.
+    drawn_.clear();
+    batches_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.count == 0) continue;
+        ++stats_.items;
+        if (i < first) {
+            ++stats_.hidden;
+            continue;
+        }
+        if (!Overlaps(item.lo, item.hi, visible_)) {
+            ++stats_.offScreen;
+            continue;
+        }
+        if (item.clip && !Overlaps(item.lo, item.hi, *item.clip)) {
+            ++stats_.clipped;
+            continue;
+        }
+        ++stats_.drawn;
+        if (!item.opaque) ++stats_.blended;
+        if (item.texture == 0) {
+            batches_.push_back({0, false, item.clip, item.first, item.count});
+            continue;
+        }
+        Batch* last = batches_.empty() ? nullptr : &batches_.back();
+        if (last && last->texture == item.texture && last->opaque == item.opaque &&
+            last->clip == item.clip)
+            last->count += item.count;
+        else
+            batches_.push_back({item.texture, item.opaque, item.clip, drawn_.size(), item.count});
+        drawn_.insert(drawn_.end(), vertices_.begin() + std::ptrdiff_t(item.first),
+                      vertices_.begin() + std::ptrdiff_t(item.first + item.count));
+    }
+    UploadAtlasChange();
+    if (!drawn_.empty()) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawn_.size() * sizeof(Vertex)), drawn_.data(),
+                       GL_STREAM_DRAW);
+    }
+    if (std::any_of(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.texture; })) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, modelBuffer_);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(modelVertices_.size() * sizeof(ModelVertex)),
+                       modelVertices_.data(), GL_STREAM_DRAW);
+    }
+    for (const Batch& batch : batches_) DrawBatch(batch);
+    SetClip(std::nullopt);
+    stats_.drawCalls += int(batches_.size());
+    items_.clear();
     vertices_.clear();
+    modelVertices_.clear();
 }
 
-void Renderer::End() {
-    Flush();
+void Renderer::DrawBatch(const Batch& batch) {
+    SetClip(batch.clip);
+    if (batch.texture) {
+        SetBlending(!batch.opaque);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+        gl_.BindTexture(GL_TEXTURE_2D, batch.texture);
+        const auto stride = GLsizei(sizeof(Vertex));
+        gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        gl_.DrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
+        return;
+    }
+    // A model, over what was drawn before it, hidden only by itself.
+    SetBlending(true);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.UseProgram(modelProgram_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, modelBuffer_);
+    const auto stride = GLsizei(sizeof(ModelVertex));
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, x)));
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, nx)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(ModelVertex, r)));
+    gl_.DrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.UseProgram(program_);
+}
+
+void Renderer::SetBlending(bool on) {
+    if (on == blending_) return;
+    if (on)
+        gl_.Enable(GL_BLEND);
+    else
+        gl_.Disable(GL_BLEND);
+    blending_ = on;
+}
+
+void Renderer::UploadAtlasChange() {
+    const Font::Region changed = font_.TakeAtlasChange();
+    if (changed.empty()) return;
+    gl_.BindTexture(GL_TEXTURE_2D, atlas_);
+    const std::vector<std::uint8_t>& atlas = font_.atlas();
+    if (!atlasMade_ || changed == Font::Region{0, 0, Font::kAtlasSize, Font::kAtlasSize}) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, atlas.data());
+        atlasMade_ = true;
+        stats_.glyphBytes += atlas.size();
+        return;
+    }
+    // GL ES 2 reads rows end to end: the changed rectangle is copied out first.
+    const std::size_t row = std::size_t(changed.width) * 4;
+    glyphRows_.resize(row * std::size_t(changed.height));
+    for (int y = 0; y < changed.height; ++y)
+        std::copy_n(
+            &atlas[(std::size_t(changed.y + y) * Font::kAtlasSize + std::size_t(changed.x)) * 4],
+            row, &glyphRows_[std::size_t(y) * row]);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height,
+                      GL_RGBA, GL_UNSIGNED_BYTE, glyphRows_.data());
+    stats_.glyphBytes += glyphRows_.size();
+}
+
+bool Renderer::End(bool skipUnchanged) {
+    const bool unchanged = skipUnchanged && last_.valid && !drawnInParts_ && !texturesChanged_ &&
+                           !font_.atlasChanged() && view_ == last_.view &&
+                           visible_ == last_.visible && items_ == last_.items &&
+                           vertices_ == last_.vertices && modelVertices_ == last_.modelVertices;
+    if (unchanged) {
+        items_.clear();
+        vertices_.clear();
+        modelVertices_.clear();
+        stats_.unchanged = true;
+    } else {
+        last_.items = items_;
+        last_.vertices = vertices_;
+        last_.modelVertices = modelVertices_;
+        last_.view = view_;
+        last_.visible = visible_;
+        last_.valid = !drawnInParts_;
+        Emit();
+        texturesChanged_ = false;
+    }
     EvictUnused();
+    return !unchanged;
 }
 
-GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
+const Renderer::Texture& Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
     Texture& t = pictures_[picture.get()];
     // Another picture made at the address of a freed one is uploaded anew.
     if (!t.id || t.source.lock() != picture) {
@@ -576,7 +763,7 @@ GLuint Renderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
         t.source = picture;
     }
     t.lastUsed = frame_;
-    return t.id;
+    return t;
 }
 
 std::size_t Renderer::Prepare(const std::vector<std::shared_ptr<const Picture>>& pictures,
@@ -601,7 +788,7 @@ std::size_t Renderer::Prepare(const std::vector<std::shared_ptr<const Picture>>&
     return ready;
 }
 
-GLuint Renderer::RawTexture(const RawImage& image) {
+const Renderer::Texture& Renderer::RawTexture(const RawImage& image) {
     Texture& t = rawImages_[&image];
     const std::shared_ptr<const Picture>& picture = image.texture();
     if (!t.id || t.owner.get() != &image || t.source.lock() != picture ||
@@ -613,7 +800,7 @@ GLuint Renderer::RawTexture(const RawImage& image) {
         t.revision = image.textureRevision();
     }
     t.lastUsed = frame_;
-    return t.id;
+    return t;
 }
 
 void Renderer::Upload(Texture& t, const Picture& picture) {
@@ -622,6 +809,8 @@ void Renderer::Upload(Texture& t, const Picture& picture) {
     t.width = picture.width;
     t.height = picture.height;
     t.pixels = picture.pixels.data();
+    t.opaque = IsOpaque(picture);
+    texturesChanged_ = true;
     const int limit = std::max(1, int(maxTextureSize_));
     const std::size_t expected = std::size_t(picture.width) * std::size_t(picture.height) * 4;
     if (picture.pixels.size() < expected) {
@@ -652,6 +841,7 @@ void Renderer::EvictUnused() {
             if (frame_ - entry.second.lastUsed < kUnusedFrames && !entry.second.source.expired())
                 return false;
             gl_.DeleteTextures(1, &entry.second.id);
+            texturesChanged_ = true;  // its name may come back for another picture
             return true;
         });
     };

@@ -16,6 +16,7 @@ struct Viewport {
     Vector2 window{1920, 1080};
     float scale = 1;  // window units per design unit
     Vector2 offset;   // the design area's top-left corner in the window
+    bool operator==(const Viewport&) const = default;
 
     static Viewport Fit(Vector2 design, Vector2 window) {
         Viewport v;

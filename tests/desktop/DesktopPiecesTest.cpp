@@ -1,8 +1,11 @@
 // The parts of the desktop backend that need no window: the design space in
-// a window, text wrapping and the mixer's ramps for real output.
+// a window, text wrapping and the glyph atlas, which pictures are opaque and
+// which cover the screen, and the mixer's ramps for real output.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/sdl/Font.h"
+#include "platform/sdl/Renderer.h"
 #include "platform/sdl/Viewport.h"
 
 namespace {
@@ -111,6 +115,82 @@ TEST_F(FontTest, GlyphsGoIntoTheAtlasUntilItIsFull) {
     EXPECT_LT(size, 10000);
     font.ClearAtlas();
     EXPECT_NE(font.Get('W', size), nullptr);
+}
+
+TEST_F(FontTest, TheAtlasReportsTheRectangleItsNewGlyphsChanged) {
+    // A new atlas has changed everywhere; after taking that, nothing.
+    EXPECT_EQ(font.TakeAtlasChange(),
+              (rt::Font::Region{0, 0, rt::Font::kAtlasSize, rt::Font::kAtlasSize}));
+    EXPECT_TRUE(font.TakeAtlasChange().empty());
+    const rt::Font::Glyph a = *font.Get('A', 64);
+    const rt::Font::Glyph b = *font.Get('B', 32);
+    font.Get('A', 64);  // kept: no change
+    const rt::Font::Region changed = font.TakeAtlasChange();
+    // Both glyphs, and no more than the shelf they sit on.
+    EXPECT_EQ(changed.x, std::min(a.x, b.x));
+    EXPECT_EQ(changed.y, std::min(a.y, b.y));
+    EXPECT_EQ(changed.x + changed.width, std::max(a.x + a.width, b.x + b.width));
+    EXPECT_EQ(changed.y + changed.height, std::max(a.y + a.height, b.y + b.height));
+    EXPECT_TRUE(font.TakeAtlasChange().empty());
+    font.Get(' ', 64);  // a glyph without pixels changes nothing
+    EXPECT_TRUE(font.TakeAtlasChange().empty());
+    font.ClearAtlas();
+    EXPECT_EQ(font.TakeAtlasChange(),
+              (rt::Font::Region{0, 0, rt::Font::kAtlasSize, rt::Font::kAtlasSize}));
+}
+
+TEST(PictureOpacity, OnlyAPictureWithEveryPixelAtFullAlphaIsOpaque) {
+    auto picture = [](int w, int h, std::vector<std::uint8_t> alphas) {
+        rt::Picture p;
+        p.width = w;
+        p.height = h;
+        p.pixels.assign(alphas.size() * 4, 128);
+        for (std::size_t i = 0; i < alphas.size(); ++i) p.pixels[i * 4 + 3] = alphas[i];
+        return p;
+    };
+    struct Case {
+        const char* what;
+        rt::Picture picture;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"every pixel at 255", picture(2, 2, {255, 255, 255, 255}), true},
+        {"one pixel at 254", picture(2, 2, {255, 255, 255, 254}), false},
+        {"the first pixel clear", picture(2, 2, {0, 255, 255, 255}), false},
+        {"too few pixels for its size", picture(2, 2, {255, 255, 255}), false},
+        {"no pixels", picture(0, 0, {}), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rt::IsOpaque(c.picture), c.opaque) << c.what;
+}
+
+TEST(PictureCover, ARectangleCoversTheAreaOnlyWhenEveryCornerLiesInIt) {
+    const rt::Rect screen{0, 0, 1920, 1080};
+    const rt::Rect full{-960, -540, 1920, 1080};  // a full-screen rectangle about its centre
+    const rt::Affine2 centre = rt::Affine2::Translate({960, 540});
+    auto turned = [&](float degrees, float scale) {
+        return centre * rt::Affine2::RotateScale(degrees, {scale, scale});
+    };
+    struct Case {
+        const char* what;
+        rt::Affine2 matrix;
+        rt::Rect rect;
+        rt::Rect area;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"exactly the screen", centre, full, screen, true},
+        {"larger than the screen", centre, {-1000, -600, 2000, 1200}, screen, true},
+        {"one pixel short", centre, {-960, -540, 1919, 1080}, screen, false},
+        {"a tenth of a pixel short", centre, {-960, -540, 1920, 1079.9f}, screen, false},
+        {"moved aside", rt::Affine2::Translate({961, 540}), full, screen, false},
+        {"turned a little", turned(5, 1), full, screen, false},
+        {"turned and grown to cover", turned(5, 1.5f), full, screen, true},
+        {"turned half round", turned(180, 1), full, screen, true},
+        {"flat", centre * rt::Affine2::RotateScale(0, {1, 0}), full, screen, false},
+        {"no size", centre, {0, 0, 0, 0}, screen, false},
+        {"the screen moved by a shake", centre, full, {-8, 5, 1920, 1080}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rt::Covers(c.matrix, c.rect, c.area), c.covers) << c.what;
 }
 
 // A constant clip at full level, so mixed samples show the envelope.

@@ -55,7 +55,8 @@ class ToggleControllerTest : public ::testing::Test {
         std::string objects;
         float y = 300;
         for (const std::string& name : names) {
-            objects += (objects.empty() ? "" : ",") + SwitchLayout(name, y, isOn);
+            if (!objects.empty()) objects += ",";
+            objects += SwitchLayout(name, y, isOn);
             y -= 150;
         }
         app.BuildLayout(R"({"objects": [)" + objects + "]}");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,6 +304,92 @@ TEST_F(EventSystemTest, TouchesAreTrackedApart) {
     app.RunFrames(1);
     EXPECT_EQ(Take(), (Lines{"Back.down", "Front.down", "Front.up", "Front.click", "Back.up",
                              "Back.click"}));
+}
+
+// Objects are placed from the root down in each walk: a change to any
+// transform field of an ancestor moves a descendant's rectangle and where
+// the pointer hits it, in the same frame.
+TEST(EventSystemPlacement, MovingAnAncestorMovesItsDescendantsRectAndHit) {
+    TestRuntime app;
+    app.runtime().registry().Register<Hitbox>("Hitbox");
+    app.runtime().registry().Register<Pressable>("Pressable");
+    app.BuildLayout(R"({"objects": [{"name": "Outer",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+        {"name": "Panel", "rect": {"size": [400, 200]}, "children": [
+            {"name": "Knob", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+             "pivot": [1, 0.5], "size": [100, 100]},
+             "components": [{"type": "Hitbox"}, {"type": "Pressable"}]}]}]}]})");
+    Lines log;
+    for (Recorder* r : app.runtime().tree().FindObjectsOfType<Recorder>(true)) r->log = &log;
+    SceneObject* outer = app.Find("Outer");
+    SceneObject* panel = app.Find("Panel");
+    SceneObject* knob = app.Find("Knob");
+    EventSystem& events = app.runtime().events();
+    // At rest the knob is the panel's right end: 1060..1160 x 490..590.
+    const Rect atRest{1060, 490, 100, 100};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"the panel moved",
+         [&] {
+             panel->localPosition = {-500, 300, 0};
+         },
+         {560, 790, 100, 100}},
+        {"the panel scaled",
+         [&] {
+             panel->localScale = {2, 0.5f, 1};
+         },
+         {1160, 515, 200, 50}},
+        {"the panel turned",
+         [&] {
+             panel->localEulerAngles = {0, 0, 180};
+         },
+         {760, 490, 100, 100}},
+        {"the panel resized",
+         [&] {
+             panel->rect.sizeDelta = {800, 200};
+         },
+         {1260, 490, 100, 100}},
+        {"the panel re-anchored",
+         [&] {
+             panel->rect.anchorMin = panel->rect.anchorMax = {0.25f, 0.5f};
+         },
+         {580, 490, 100, 100}},
+        {"the outer object moved",
+         [&] {
+             outer->localPosition = {0, -400, 0};
+         },
+         {1060, 90, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->localPosition = {};
+        panel->localScale = {1, 1, 1};
+        panel->localEulerAngles = {};
+        panel->rect.sizeDelta = {400, 200};
+        panel->rect.anchorMin = panel->rect.anchorMax = {0.5f, 0.5f};
+        outer->localPosition = {};
+        EXPECT_EQ(knob->ScreenRect(), atRest);
+        EXPECT_EQ(events.Raycast(atRest.center()), knob);
+
+        c.change();
+        const Rect r = knob->ScreenRect();
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+        EXPECT_EQ(events.Raycast(c.expected.center()), knob);
+        EXPECT_EQ(events.Raycast(atRest.center()), nullptr);
+        // A tap where the knob is now presses it.
+        app.host().Press(c.expected.center());
+        app.RunFrames(1);
+        app.host().Release();
+        app.RunFrames(1);
+        EXPECT_EQ(std::exchange(log, {}), (Lines{"Knob.down", "Knob.up", "Knob.click"}));
+    }
 }
 
 }  // namespace

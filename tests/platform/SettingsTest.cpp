@@ -33,6 +33,13 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The key of the i-th float. (Built by appending: GCC 12 at -O3 warns falsely
+// of overlapping copies in "f" + std::to_string(i).)
+std::string FloatKey(std::size_t i) {
+    std::string key = "f";
+    return key += std::to_string(i);
+}
+
 // Each test gets a fresh directory of its own, removed afterwards.
 class SettingsTest : public ::testing::Test {
   protected:
@@ -93,7 +100,7 @@ TEST_F(SettingsTest, ValuesSurviveReopeningTheStore) {
         store.SetString("empty", "");
         store.SetString("quoted", "a \"b\"\n\\c");
         for (std::size_t i = 0; i < std::size(awkward); ++i)
-            store.SetFloat("f" + std::to_string(i), awkward[i]);
+            store.SetFloat(FloatKey(i), awkward[i]);
         store.SetFloat("changes kind", 2.0f);
         store.SetString("changes kind", "now text");
         store.SetFloat("volume", 0.25f);
@@ -106,7 +113,7 @@ TEST_F(SettingsTest, ValuesSurviveReopeningTheStore) {
     EXPECT_EQ(reopened.GetString("quoted", "?"), "a \"b\"\n\\c");
     for (std::size_t i = 0; i < std::size(awkward); ++i) {
         SCOPED_TRACE(i);
-        float back = reopened.GetFloat("f" + std::to_string(i), 12345.0f);
+        float back = reopened.GetFloat(FloatKey(i), 12345.0f);
         EXPECT_EQ(back, awkward[i]);
         EXPECT_EQ(std::signbit(back), std::signbit(awkward[i]));
     }

@@ -23,7 +23,7 @@ std::string ButtonJson(const std::string& name, float x = 0, const std::string& 
 class ButtonTest : public UiFixture {};
 
 TEST_F(ButtonTest, ATapInsideClicksOnceAndATapOutsideDoesNot) {
-    Build("[" + ButtonJson("Play") + "]");
+    Build(List({ButtonJson("Play")}));
     Tap(kCentre + rt::Vector2{90, 40});
     EXPECT_EQ(recorder().clicks, 1);
     Tap(kCentre + rt::Vector2{110, 0});
@@ -52,7 +52,7 @@ TEST_F(ButtonTest, APressMustBeReleasedOverTheButtonWithoutADrag) {
                 "children": [{"name": "Content", "rect": {"size": [600, 1200]},
                               "children": [)" +
                                    button + "]}]}]"
-                             : "[" + button + "]");
+                             : List({button}));
         app.host().Press(kCentre);
         app.RunFrames(1);
         for (rt::Vector2 to : c.moves) {
@@ -73,8 +73,8 @@ TEST_F(ButtonTest, NoClickWhenTheButtonOrAGroupAboveIsNotInteractable) {
     };
     const std::string group = R"({"type": "ControlGroup", "interactable": false})";
     for (const Case& c : {
-             Case{"interactable", "[" + ButtonJson("Play") + "]", true},
-             Case{"own flag off", "[" + ButtonJson("Play", 0, R"(, "interactable": false)") + "]",
+             Case{"interactable", List({ButtonJson("Play")}), true},
+             Case{"own flag off", List({ButtonJson("Play", 0, R"(, "interactable": false)")}),
                   false},
              Case{"group on the same object",
                   R"([{"name": "Play", "rect": {"size": [200, 100]}, "components": [
@@ -103,7 +103,7 @@ TEST_F(ButtonTest, NoClickWhenTheButtonOrAGroupAboveIsNotInteractable) {
 
 TEST_F(ButtonTest, ALaterSiblingIsOnTopAndGetsTheTap) {
     // Back and Front overlap between x = 960 and 1060.
-    Build("[" + ButtonJson("Back") + "," + ButtonJson("Front", 100) + "]");
+    Build(List({ButtonJson("Back"), ButtonJson("Front", 100)}));
     int backClicks = 0, frontClicks = 0;
     Get<rt::Button>("Back").onClick.AddListener([&] { ++backClicks; });
     Get<rt::Button>("Front").onClick.AddListener([&] { ++frontClicks; });
@@ -133,13 +133,14 @@ TEST_F(ButtonTest, InactiveObjectsAndPassiveOverlaysLetTapsThrough) {
     for (const Case& c : {
              Case{"no overlay", "", true, 1},
              Case{"inactive button", "", false, 0},
-             Case{"active overlay", "," + OverlayJson(true, true), true, 0},
-             Case{"hidden overlay", "," + OverlayJson(false, true), true, 1},
-             Case{"overlay not a raycast target", "," + OverlayJson(true, false), true, 1},
+             Case{"active overlay", OverlayJson(true, true), true, 0},
+             Case{"hidden overlay", OverlayJson(false, true), true, 1},
+             Case{"overlay not a raycast target", OverlayJson(true, false), true, 1},
          }) {
         SCOPED_TRACE(c.what);
         app.runtime().tree().ClearScene();
-        Build("[" + ButtonJson("Play") + c.overlay + "]");
+        Build(c.overlay.empty() ? List({ButtonJson("Play")})
+                                : List({ButtonJson("Play"), c.overlay}));
         Object("Play").SetActive(c.buttonActive);
         Tap(kCentre);
         EXPECT_EQ(recorder().clicks, c.clicks);

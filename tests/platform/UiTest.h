@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ class UiFixture : public testing::Test {
             "components": [{"type": "Recorder"}], "children": )" +
                         children + "}]}");
         app.RunFrames(1);
+    }
+    // A JSON list of `items`. (Built by appending: GCC 12 at -O3 warns
+    // falsely of overlapping copies in "[" + std::string{...}.)
+    static std::string List(std::initializer_list<std::string> items) {
+        std::string out = "[";
+        for (const std::string& item : items) {
+            if (out.size() > 1) out += ",";
+            out += item;
+        }
+        return out += "]";
     }
     // A binding of an event to the recorder's `handler`.
     static std::string Bind(const std::string& handler) {
