@@ -5,15 +5,25 @@ FUZZ       ?= $(BUILD)/fuzz
 JOBS       ?= $(shell nproc)
 CONTENT    := $(BUILD)/content
 
-.PHONY: run test setup build content sanitize fuzz format clean
+.PHONY: run test setup build content sanitize fuzz web web-test format clean
 
 run: build content
 	./$(BUILD)/animals --content $(CONTENT)
 
-test: build content sanitize fuzz
+test: build content sanitize fuzz web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-test
+
+# The browser build in build/web (emscripten); it says how to serve it.
+web: setup content
+	JOBS=$(JOBS) tools/make-web.sh $(BUILD)/web $(CONTENT)
+
+# Scenario scripts and the offline start in headless Chromium.
+web-test:
+	tools/web/setup-tests.sh
+	node tests/web/run-web-tests.mjs $(BUILD)/web
 
 setup:
 	tools/install-packages.sh

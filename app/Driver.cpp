@@ -22,7 +22,6 @@
 #include "platform/Settings.h"
 #include "platform/Sound.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/sdl/DesktopHost.h"
 #include "platform/ui/Arrangement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlGroup.h"
@@ -367,15 +366,9 @@ bool ScriptDriver::Start(const Line& line) {
     options.seed = seed_;
     options.echoLog = options_.echoLog;
     if (options_.screenSize) options.screenSize = *options_.screenSize;
-    if (options_.window) {
+    if (options_.openHost) {
         std::string error;
-        rt::DesktopOptions desktop;
-        desktop.scripted = true;
-        if (options_.screenSize) {
-            desktop.width = int(options_.screenSize->x);
-            desktop.height = int(options_.screenSize->y);
-        }
-        host_ = rt::DesktopHost::Open(options, registry_, desktop, error);
+        host_ = options_.openHost(options, registry_, error);
         if (!host_) return Fail(line, error);
     } else {
         host_ = std::make_unique<rt::HeadlessHost>(options, registry_);

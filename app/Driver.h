@@ -4,12 +4,14 @@
 //
 // One command a line, "#" starts a comment, double quotes group an argument
 // with spaces. See README.md for the command list. The app runs headless,
-// or drawn in a desktop window when the options ask for one. Run() returns 0 when
+// or in the host the options' factory opens (a desktop window, a browser
+// page), drawn, with the same fixed frames. Run() returns 0 when
 // every `expect` held and 1 otherwise; failures are printed with their line
 // and what was found.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -34,12 +36,16 @@ struct DriverOptions {
     bool narrate = false;
     // Echo developer-log lines to standard error.
     bool echoLog = true;
-    // Run in a desktop window (drawn, same fixed frames) instead of headless.
-    bool window = false;
-    // Where to write the last frame as a PNG once the script is done (needs `window`).
+    // Where to write the last frame as a PNG once the script is done (needs a drawing host).
     std::filesystem::path finalScreenshot;
     // The screen in pixels: headless 1920x1080, a window 1280x800 unless given.
     std::optional<rt::Vector2> screenSize;
+    // Opens the drawing host `start` runs the app in; null (the default) runs
+    // it headless. The factory returns null, with the reason in `error`, when
+    // it cannot open one.
+    using HostFactory = std::function<std::unique_ptr<rt::Host>(
+        const rt::RuntimeOptions&, rt::ComponentRegistry&, std::string& error)>;
+    HostFactory openHost;
 };
 
 // One line of a script, split into words and checked: the command is known,

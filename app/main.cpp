@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     DriverOptions options;
     options.contentRoot = DefaultContent(argv[0]);
     std::string script;
-    bool headless = false, tour = false, check = false, fullscreen = false;
+    bool headless = false, window = false, tour = false, check = false, fullscreen = false;
     std::optional<long> seed, events;
     // A whole number from `low` to `high`, the whole argument.
     auto whole = [](const char* text, long low, long high) -> std::optional<long> {
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         if (arg == "--headless")
             headless = true;
         else if (arg == "--window")
-            options.window = true;
+            window = true;
         else if (arg == "--fullscreen")
             fullscreen = true;
         else if (arg == "--tour")
@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
         }
     }
     const bool monkey = seed.has_value() || events.has_value();
-    const bool scripted = !monkey && (headless || options.window);
-    if ((headless && options.window) || (scripted && script.empty()) ||
-        (!script.empty() && !scripted) || (!options.finalScreenshot.empty() && !options.window) ||
+    const bool scripted = !monkey && (headless || window);
+    if ((headless && window) || (scripted && script.empty()) || (!script.empty() && !scripted) ||
+        (!options.finalScreenshot.empty() && !window) ||
         (monkey && (!headless || !seed || !events || !options.tracePath.empty()))) {
         Usage();
         return 2;
@@ -154,6 +154,18 @@ int main(int argc, char** argv) {
 
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
+    if (window)
+        options.openHost = [size = options.screenSize](
+                               const rt::RuntimeOptions& runtime, rt::ComponentRegistry& components,
+                               std::string& error) -> std::unique_ptr<rt::Host> {
+            rt::DesktopOptions desktop;
+            desktop.scripted = true;
+            if (size) {
+                desktop.width = int(size->x);
+                desktop.height = int(size->y);
+            }
+            return rt::DesktopHost::Open(runtime, components, desktop, error);
+        };
     if (monkey) {
         MonkeyOptions run;
         run.seed = std::uint32_t(*seed);

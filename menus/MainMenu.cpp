@@ -91,6 +91,9 @@ void MainMenu::MenuButtons_Clicked() {
     std::optional<Category> category = ParseCategory(PressedButtonName());
     if (!category) return;
     Utility::AnimalCategorySelectedMainMenu = *category;
+    // A category opened from the menu starts at its first animal, even when
+    // an animal chosen earlier (the 3D button's) was never shown.
+    Utility::AnimalNameSelectedToView.clear();
     SceneLoading::LoadWithProgressBarIn(
         *this, PlayerPrefsData::Of(*this).GetAnimalViewMode() ? "Animals" : "AnimalsPhotograph");
 }

@@ -65,4 +65,18 @@ Vector2 Input::primaryPosition() const {
     return PositionOf(kMousePointer);
 }
 
+int TouchIds::Of(std::int64_t finger, bool allocate) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == finger) return int(i);
+    if (!allocate) return -1;
+    auto free = std::find(fingers_.begin(), fingers_.end(), std::nullopt);
+    if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), std::nullopt);
+    *free = finger;
+    return int(free - fingers_.begin());
+}
+
+void TouchIds::Release(int id) {
+    if (id >= 0 && std::size_t(id) < fingers_.size()) fingers_[std::size_t(id)].reset();
+}
+
 }  // namespace rt

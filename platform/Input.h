@@ -3,6 +3,8 @@
 // backend queues what happened; the frame loop applies the queue at the
 // start of the frame, so every component sees the same state all frame.
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -19,6 +21,19 @@ struct PointerAction {
     Kind kind;
     int pointerId;
     Vector2 position;
+};
+
+// Pointer ids for a backend's fingers: a finger that goes down takes the
+// lowest free id, so the first finger down is pointer 0, the primary one.
+class TouchIds {
+  public:
+    // The id of `finger`: a new one when `allocate`, else -1 when it is not down.
+    int Of(std::int64_t finger, bool allocate);
+    // The finger with `id` went up; its id is free again.
+    void Release(int id);
+
+  private:
+    std::vector<std::optional<std::int64_t>> fingers_;
 };
 
 class Input {

@@ -20,10 +20,12 @@
 
 namespace rt {
 
+#if defined(__GLIBC__)
 namespace {
 // Allocations from this size on get mappings of their own.
 constexpr int kOwnMappingBytes = 256 * 1024;
 }  // namespace
+#endif
 
 Runtime::Runtime(RuntimeOptions options, Backend backend, ComponentRegistry& registry)
     : options_(std::move(options)), backend_(backend), registry_(registry), random_(options_.seed) {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,10 @@ struct RuntimeOptions {
     bool audioFollowsClock = true;
     // The screen of a headless run, in pixels (the desktop's is its window).
     Vector2 screenSize{1920, 1080};
+    // The share of the content that has arrived, 0 to 1, where it comes
+    // after the start (a browser fetches all but the first screen's files in
+    // the background); scene switches wait for all of it. Null: all is here.
+    std::function<float()> contentArrived;
 };
 
 // What a backend supplies: the device and share services.

@@ -1,5 +1,6 @@
 #include "platform/Scenes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -39,6 +40,8 @@ struct SceneManager::Loading {
     std::vector<std::shared_ptr<const void>> assets;
     std::vector<Asset<Picture>> shown;
     std::size_t prepared = 0;
+    // The work is gathered and handed out once all the content is here.
+    bool started = false;
 
     // Decodes items until none is left (or the load is cancelled).
     void RunItems(ResourceStore& store) {
@@ -136,30 +139,49 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     runtime_.registry().PrepareScene(runtime_);
     pending_ = std::make_shared<Loading>();
     pending_->operation = op;
+    if (ContentArrived() >= 1) StartLoading();
+    return op;
+}
 
+void SceneManager::StartLoading() {
+    Loading& loading = *pending_;
+    loading.started = true;
     // What the scene needs, gathered now on the main thread (the components'
     // declarations may read process-wide values); decoded by the workers.
     ResourceStore& store = runtime_.resources();
     AssetNeeds needs(store, runtime_.registry());
-    const std::string layoutPath = StorePath(PathOf(name));
+    const std::string layoutPath = StorePath(PathOf(loading.operation->scene_));
     needs.Add(AssetKind::Template, layoutPath);
     if (Asset<Template> layout = store.LoadTemplate(layoutPath)) needs.Scene(*layout);
-    pending_->items = needs.items();
+    loading.items = needs.items();
     if (runtime_.options().asyncLoadByWork && preparePictures_)
-        for (const AssetNeeds::Item& item : pending_->items)
-            pending_->shownItems += item.kind == AssetKind::Picture && item.shown ? 1 : 0;
+        for (const AssetNeeds::Item& item : loading.items)
+            loading.shownItems += item.kind == AssetKind::Picture && item.shown ? 1 : 0;
 
     Workers& workers = runtime_.workers();
-    const std::size_t runners =
-        std::min<std::size_t>(workers.threadCount(), pending_->items.size());
+    const std::size_t runners = std::min<std::size_t>(workers.threadCount(), loading.items.size());
     for (std::size_t i = 0; i < runners; ++i)
-        workers.Post([loading = pending_, &store] { loading->RunItems(store); });
-    return op;
+        workers.Post([pending = pending_, &store] { pending->RunItems(store); });
+}
+
+float SceneManager::ContentArrived() const {
+    const auto& arrived = runtime_.options().contentArrived;
+    return arrived ? std::clamp(arrived(), 0.0f, 1.0f) : 1.0f;
 }
 
 void SceneManager::Advance(double seconds) {
     if (!pending_) return;
     AsyncOperation& op = *pending_->operation;
+    if (!pending_->started) {
+        // Content still on its way holds the load back; its progress is the
+        // share that has come.
+        const float arrived = ContentArrived();
+        if (arrived < 1) {
+            op.progress_ = std::max(op.progress_, kLoadedProgress * arrived);
+            return;
+        }
+        StartLoading();
+    }
     double share = 0;
     if (runtime_.options().asyncLoadByWork) {
         // The shown pictures are complete once decoded; reading them needs no lock.
@@ -175,6 +197,8 @@ void SceneManager::Advance(double seconds) {
 }
 
 bool SceneManager::ApplyPendingSwitch() {
+    // A switch waits, still requested, until all the content is here.
+    if (ContentArrived() < 1) return false;
     std::string target;
     if (pending_ && pending_->operation->progress_ >= kLoadedProgress &&
         pending_->operation->allowSceneActivation) {

@@ -85,8 +85,12 @@ class SceneManager {
   private:
     struct Loading;
     std::string PathOf(const std::string& name) const;
+    // The share of the content that has arrived (RuntimeOptions::contentArrived).
+    float ContentArrived() const;
     void Switch(const std::string& name);
     void CancelLoading();
+    // Gathers the pending load's work and hands it to the workers.
+    void StartLoading();
 
     Runtime& runtime_;
     LayoutLoader& loader_;

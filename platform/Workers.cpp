@@ -4,8 +4,20 @@
 
 namespace rt {
 
+namespace {
+// A build without threads (the browser's, which runs on the page's one
+// thread) has one worker that runs each task at once, in Post.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+}  // namespace
+
 Workers::Workers(unsigned threads)
-    : count_(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1) {}
+    : count_(!kThreads ? 1u
+             : threads ? threads
+                       : std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1) {}
 
 Workers::~Workers() {
     {
@@ -18,6 +30,10 @@ Workers::~Workers() {
 }
 
 void Workers::Post(std::function<void()> task) {
+    if (!kThreads) {
+        task();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));

@@ -3,7 +3,7 @@
 // of a scene that is loading). Tasks run in the order posted, on a few
 // threads started at the first post; they touch only what is safe to share
 // (the asset store). Ending the pool drops the tasks not begun and waits for
-// those running.
+// those running. A build without threads runs each task at once, in Post.
 
 #include <condition_variable>
 #include <deque>

@@ -23,8 +23,7 @@ void AnimalSidebar::Start() {
     snapScroller = viewer::FindFirst<rt::SnapScroller>(app);
     scrollSnap = viewer::FindFirst<ScrollSnap>(app);
 
-    animalCategory = Utility::AnimalCategorySelectedMainMenu;
-    if (animalCategory == Category::None) animalCategory = Category::Birds;
+    animalCategory = viewer::CategoryInView();
     if (BackgroundManager* manager = bgManager.get())
         manager->SetBackground(CategoryName(animalCategory));
 
@@ -220,16 +219,11 @@ void AnimalSidebar::onClickAnimalInViewButton() {
 
 void AnimalSidebar::Prefetch(const rt::json& fields, rt::AssetNeeds& needs) {
     const AnimalSidebar defaults;
-    Category category = Utility::AnimalCategorySelectedMainMenu;
-    if (category == Category::None) category = Category::Birds;
     const std::string catalogue =
         rt::AssetNeeds::Text(fields, "pathsSpritesToImport", defaults.pathsSpritesToImport);
     const std::string view =
         rt::AssetNeeds::Text(fields, "pathSpritesViewToImport", defaults.pathSpritesViewToImport);
-    for (const std::string& path :
-         needs.Folder(rt::AssetKind::Picture, catalogue + "/" + CategoryName(category))) {
-        const std::string name =
-            Utility::GetOnlyAnimalNameFromPattern(path.substr(path.rfind('/') + 1));
+    for (const std::string& name : viewer::PrefetchCatalogue(needs, catalogue)) {
         const std::string folder = view + "/" + Utility::CapitalizeFirstLetter(name);
         if (needs.Folder(rt::AssetKind::Template, folder).empty())
             needs.Folder(rt::AssetKind::Picture, folder);

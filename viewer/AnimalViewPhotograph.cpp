@@ -18,8 +18,7 @@ void AnimalViewPhotograph::Start() {
     snapScroller = viewer::FindFirst<rt::SnapScroller>(app);
     scrollSnap = viewer::FindFirst<ScrollSnap>(app);
 
-    animalCategory = Utility::AnimalCategorySelectedMainMenu;
-    if (animalCategory == Category::None) animalCategory = Category::Birds;
+    animalCategory = viewer::CategoryInView();
     const std::string folder = pathsSpritesToImport + "/" + CategoryName(animalCategory);
     int index = 0;
     for (rt::Asset<rt::Picture> picture : app.resources().LoadAllPictures(folder))
@@ -91,16 +90,12 @@ void AnimalViewPhotograph::ZoomIn() {
 
 void AnimalViewPhotograph::Prefetch(const rt::json& fields, rt::AssetNeeds& needs) {
     const AnimalViewPhotograph defaults;
-    Category category = Utility::AnimalCategorySelectedMainMenu;
-    if (category == Category::None) category = Category::Birds;
     const std::string catalogue =
         rt::AssetNeeds::Text(fields, "pathsSpritesToImport", defaults.pathsSpritesToImport);
     const std::string view =
         rt::AssetNeeds::Text(fields, "pathSpritesViewToImport", defaults.pathSpritesViewToImport);
-    for (const std::string& path :
-         needs.Folder(rt::AssetKind::Picture, catalogue + "/" + CategoryName(category))) {
-        const std::string name = Utility::CapitalizeFirstLetter(
-            Utility::GetOnlyAnimalNameFromPattern(path.substr(path.rfind('/') + 1)));
+    for (const std::string& animal : viewer::PrefetchCatalogue(needs, catalogue)) {
+        const std::string name = Utility::CapitalizeFirstLetter(animal);
         needs.Add(rt::AssetKind::Picture, view + "/" + name + "/" + name);
     }
     if (fields.contains("panelAnimalTemplate")) needs.Object(fields["panelAnimalTemplate"]);

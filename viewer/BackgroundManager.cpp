@@ -1,12 +1,11 @@
 #include "viewer/BackgroundManager.h"
 
-#include "foundation/Category.h"
-#include "foundation/Utility.h"
 #include "platform/PictureRequest.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "viewer/Lookup.h"
 
 void BackgroundManager::SetBackground(const std::string& name) {
     rt::SceneObject& self = sceneObject();
@@ -66,9 +65,7 @@ void BackgroundManager::Hide(rt::SceneObject& background) {
 void BackgroundManager::Prefetch(const rt::json& fields, rt::AssetNeeds& needs) {
     const std::string folder = rt::AssetNeeds::Text(fields, "folder", "");
     if (folder.empty()) return;
-    Category category = Utility::AnimalCategorySelectedMainMenu;
-    if (category == Category::None) category = Category::Birds;
-    needs.Add(rt::AssetKind::Picture, folder + "/" + CategoryName(category));
+    needs.Add(rt::AssetKind::Picture, folder + "/" + CategoryName(viewer::CategoryInView()));
 }
 
 void BackgroundManager::Describe(rt::TypeBuilder<BackgroundManager>& t) {

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Category.h"
 #include "platform/EventSystem.h"
 #include "platform/Ref.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/SceneTree.h"
+
+namespace rt {
+class AssetNeeds;
+}
 
 namespace viewer {
 
@@ -42,6 +47,13 @@ inline std::string SelectedName(rt::Runtime& runtime) {
     rt::SceneObject* selected = runtime.events().currentSelectedGameObject();
     return selected ? selected->name() : std::string();
 }
+
+// The category an animal screen opens with: the one chosen last, birds when none was.
+Category CategoryInView();
+
+// Declares the pictures of the category's catalogue folder below `catalogueRoot`
+// as needed by the scene about to load, and gives each one's animal name.
+std::vector<std::string> PrefetchCatalogue(rt::AssetNeeds& needs, const std::string& catalogueRoot);
 
 // The pieces of `text` between the separators (an empty text is one empty piece).
 std::vector<std::string> Split(const std::string& text, char separator);

@@ -257,7 +257,7 @@ void DesktopHost::Handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const bool down = event.type == SDL_FINGERDOWN;
-            const int id = TouchPointer(event.tfinger.fingerId, down);
+            const int id = fingers_.Of(event.tfinger.fingerId, down);
             if (id < 0) break;
             const Vector2 at =
                 WindowToDesign({event.tfinger.x * windowSize_.x, event.tfinger.y * windowSize_.y});
@@ -265,23 +265,12 @@ void DesktopHost::Handle(const SDL_Event& event) {
                          : event.type == SDL_FINGERMOTION ? PointerAction::Kind::Move
                                                           : PointerAction::Kind::Up,
                          id, at});
-            if (event.type == SDL_FINGERUP) fingers_[std::size_t(id)].reset();
+            if (event.type == SDL_FINGERUP) fingers_.Release(id);
             break;
         }
         default:
             break;
     }
-}
-
-int DesktopHost::TouchPointer(std::int64_t finger, bool allocate) {
-    for (std::size_t i = 0; i < fingers_.size(); ++i)
-        if (fingers_[i] == finger) return int(i);
-    if (!allocate) return -1;
-    // The lowest free id, so the first finger down is pointer 0, the primary one.
-    auto free = std::find(fingers_.begin(), fingers_.end(), std::nullopt);
-    if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), std::nullopt);
-    *free = finger;
-    return int(free - fingers_.begin());
 }
 
 void DesktopHost::Resized() {

@@ -9,15 +9,13 @@
 // drive the same frames. A scripted host runs the driver's fixed frames as
 // fast as they draw, with sound following the frame clock as headless.
 
-#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/Host.h"
+#include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/SdlDevice.h"
@@ -88,7 +86,6 @@ class DesktopHost : public Host {
     void Resized();
     bool DrawFrame(bool skipIfUnchanged);
     Vector2 WindowToDesign(Vector2 window) const;
-    int TouchPointer(std::int64_t finger, bool allocate);
 
     std::unique_ptr<Window> window_;
     Gl gl_;
@@ -98,8 +95,7 @@ class DesktopHost : public Host {
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Audio> audio_;
     Vector2 windowSize_{1, 1};
-    // Touch pointer ids: the index of each finger that is down.
-    std::vector<std::optional<std::int64_t>> fingers_;
+    TouchIds fingers_;
     bool scripted_ = false;
     // The window must be drawn whatever the frame holds: at first, once it
     // was exposed or resized, and after a drawing that was not shown.

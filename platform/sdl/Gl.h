@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL ES 2.0 calls the renderer makes, loaded from the current
-// context through SDL. Only what WebGL 1 also offers is listed, so that the
-// same drawing code serves a browser; a desktop GL 2.1 context offers the
-// same calls.
+// context through SDL on the desktop (Gl.cpp) and bound to the browser's
+// WebGL 1 calls in the browser build (platform/web/WebGl.cpp). Only what
+// WebGL 1 also offers is listed, so that the same drawing code serves both;
+// a desktop GL 2.1 context offers the same calls.
 
 #include <GLES2/gl2.h>
 

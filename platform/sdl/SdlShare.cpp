@@ -14,9 +14,6 @@
 namespace rt {
 
 namespace {
-constexpr double kShortToastSeconds = 2.0;
-constexpr double kLongToastSeconds = 3.5;
-
 std::filesystem::path Home() {
     const char* home = std::getenv("HOME");
     return home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
@@ -74,18 +71,7 @@ void SdlShare::Share(ShareRequest request) {
 
 void SdlShare::ShowToast(const std::string& text, ToastLength length) {
     if (trace_) RecordToast(*trace_, text, length);
-    toasts_.push_back({text, length == ToastLength::Long ? kLongToastSeconds : kShortToastSeconds});
-}
-
-void SdlShare::Advance(double seconds) {
-    for (auto& t : toasts_) t.secondsLeft -= seconds;
-    std::erase_if(toasts_, [](const Toast& t) { return t.secondsLeft <= 0; });
-}
-
-std::vector<std::string> SdlShare::visibleToasts() const {
-    std::vector<std::string> texts;
-    for (auto& t : toasts_) texts.push_back(t.text);
-    return texts;
+    toasts_.Show(text, length);
 }
 
 }  // namespace rt

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Share.h"
+#include "platform/sdl/Toasts.h"
 
 namespace rt {
 
@@ -30,18 +31,14 @@ class SdlShare : public ShareService {
     void ShowToast(const std::string& text, ToastLength length) override;
 
     // Moves the toasts on by `seconds` of real time, dropping those that are over.
-    void Advance(double seconds);
+    void Advance(double seconds) { toasts_.Advance(seconds); }
     // The texts of the toasts on screen, oldest first.
-    std::vector<std::string> visibleToasts() const;
+    std::vector<std::string> visibleToasts() const { return toasts_.visible(); }
 
   private:
-    struct Toast {
-        std::string text;
-        double secondsLeft;
-    };
     Trace* trace_ = nullptr;
     Log* log_ = nullptr;
-    std::vector<Toast> toasts_;
+    ToastShelf toasts_;
     int saved_ = 0;
 };
 

@@ -205,20 +205,14 @@ class AnimalBenefitInputTest : public GameFixture {
         bare.runtime().Boot("AnimalBenefit");
         bare.RunFrames(1);
     }
-    bool Logged(const std::string& text) {
-        for (const rt::LogLine& line : bare.runtime().log().lines())
-            if (line.level == rt::LogLevel::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
     std::string sceneName() { return bare.runtime().scenes().activeSceneName(); }
 };
 
 TEST_F(AnimalBenefitInputTest, AStageWithoutResultsGoesOnToTheNextStagePanel) {
     OpenBenefit(R"json(, {"name": "AnimalBenefit (1)", "components": [{"type": "AnimalBenefit",
         "Animal_1": "Images/Cow", "Animal_2": "Images/Cat", "Benefit": "Images/Milk"}]})json");
-    EXPECT_TRUE(Logged("\"AnimalBenefit (1)\" has 1 wrong animals of 4"));
-    EXPECT_TRUE(Logged("\"AnimalBenefit (1)\" has 0 result pictures of 0"));
+    EXPECT_TRUE(bare.LoggedError("\"AnimalBenefit (1)\" has 1 wrong animals of 4"));
+    EXPECT_TRUE(bare.LoggedError("\"AnimalBenefit (1)\" has 0 result pictures of 0"));
     EXPECT_FALSE(bare.Find("Animal_3")->activeSelf());
     // Won: 2 s later the next-stage panel, without a result sound.
     auto* game = bare.runtime().tree().FindObjectOfType<AnimalBenefitGame>();
@@ -227,14 +221,15 @@ TEST_F(AnimalBenefitInputTest, AStageWithoutResultsGoesOnToTheNextStagePanel) {
     EXPECT_FALSE(bare.Find("NextStage")->activeSelf());
     bare.RunFrames(1);
     EXPECT_TRUE(bare.Find("NextStage")->activeSelf());
-    EXPECT_FALSE(Logged("no sound \"Sounds/Games/Benefit/Result/1\""));
+    EXPECT_FALSE(bare.LoggedError("no sound \"Sounds/Games/Benefit/Result/1\""));
 }
 
 TEST_F(AnimalBenefitInputTest, AMissingStageEndsTheGameAtTheGamesMenu) {
     StageCounter::StageIndex = 2;
     OpenBenefit(R"json(, {"name": "AnimalBenefit (1)", "components": [{"type": "AnimalBenefit",
         "Animal_1": "Images/Cow", "Benefit": "Images/Milk"}]})json");
-    EXPECT_TRUE(Logged("AnimalBenefitGame: no object \"AnimalBenefit (2)\" with an AnimalBenefit"));
+    EXPECT_TRUE(bare.LoggedError(
+        "AnimalBenefitGame: no object \"AnimalBenefit (2)\" with an AnimalBenefit"));
     EXPECT_EQ(sceneName(), "GamesMainMenu");
 }
 

@@ -270,21 +270,18 @@ class AnimalFeedInputTest : public GameFixture {
         bare.runtime().Boot("AnimalFeedGame");
         bare.RunFrames(1);
     }
-    bool Logged(const std::string& text) {
-        for (const rt::LogLine& line : bare.runtime().log().lines())
-            if (line.level == rt::LogLevel::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
     std::string sceneName() { return bare.runtime().scenes().activeSceneName(); }
 };
 
 TEST_F(AnimalFeedInputTest, RecordsRunningOutEndTheGameAtTheGamesMenu) {
     OpenFeed(R"({"name": "One"}, {"name": "Two"})");
-    EXPECT_TRUE(Logged("\"AnimalFoods\" has 2 records for 10 stages"));
-    EXPECT_TRUE(Logged("\"AnimalFoods/One\" has no AnimalFood with an animal and its food"));
-    EXPECT_TRUE(Logged("\"AnimalFoods/Two\" has no AnimalFood with an animal and its food"));
-    EXPECT_TRUE(Logged("AnimalFeedGame: every record of \"AnimalFoods\" was fed in this game"));
+    EXPECT_TRUE(bare.LoggedError("\"AnimalFoods\" has 2 records for 10 stages"));
+    EXPECT_TRUE(
+        bare.LoggedError("\"AnimalFoods/One\" has no AnimalFood with an animal and its food"));
+    EXPECT_TRUE(
+        bare.LoggedError("\"AnimalFoods/Two\" has no AnimalFood with an animal and its food"));
+    EXPECT_TRUE(
+        bare.LoggedError("AnimalFeedGame: every record of \"AnimalFoods\" was fed in this game"));
     EXPECT_EQ(sceneName(), "GamesMainMenu");
 }
 
@@ -296,8 +293,8 @@ TEST_F(AnimalFeedInputTest, ARecordShortOfFoodsShowsWhatItHas) {
     OpenFeed(R"({"name": "Cat", "components": [{"type": "AnimalFood",
         "Animal": "Images/Animals/Cat hungry", "Food_1": "Images/Food/Fish",
         "Food_2": "Images/Food/Bone"}]})");
-    EXPECT_TRUE(Logged("\"Game/AnimalFoods/Cat\" has 1 wrong foods of 4"));
-    EXPECT_TRUE(Logged("\"AnimalFoods/Cat\" has no fed picture"));
+    EXPECT_TRUE(bare.LoggedError("\"Game/AnimalFoods/Cat\" has 1 wrong foods of 4"));
+    EXPECT_TRUE(bare.LoggedError("\"AnimalFoods/Cat\" has no fed picture"));
     EXPECT_EQ(sceneName(), "AnimalFeedGame");
     int shown = 0;
     for (const char* food : {"Food_1", "Food_2", "Food_3"}) shown += bare.Find(food)->activeSelf();

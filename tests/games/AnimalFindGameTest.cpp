@@ -230,12 +230,6 @@ class AnimalFindGameInputTest : public GameFixture {
         rt().Boot("Find");
         bare.RunFrames(1);
     }
-    bool Logged(const std::string& text) {
-        for (const rt::LogLine& line : rt().log().lines())
-            if (line.level == rt::LogLevel::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 };
 
 // "ChooseAnimal" with four plain answer buttons bound to the game, and the game.
@@ -256,10 +250,11 @@ TEST_F(AnimalFindGameInputTest, WithoutAnswerButtonsTheGameEndsAtTheGamesMenu) {
     AddAnimals(6);
     OpenFind(
         R"({"name": "Game", "components": [{"type": "SoundSource"}, {"type": "AnimalFindGame"}]})");
-    EXPECT_TRUE(Logged("AnimalFindGame: the scene \"Find\" has no object \"ChooseAnimal\""));
-    EXPECT_TRUE(Logged("no object \"Winner\""));
-    EXPECT_TRUE(Logged("no object \"AnimalName\""));
-    EXPECT_TRUE(Logged("the scene has no StageCounter"));
+    EXPECT_TRUE(
+        bare.LoggedError("AnimalFindGame: the scene \"Find\" has no object \"ChooseAnimal\""));
+    EXPECT_TRUE(bare.LoggedError("no object \"Winner\""));
+    EXPECT_TRUE(bare.LoggedError("no object \"AnimalName\""));
+    EXPECT_TRUE(bare.LoggedError("the scene has no StageCounter"));
     EXPECT_EQ(rt().scenes().activeSceneName(), "GamesMainMenu");
 }
 
@@ -268,10 +263,12 @@ TEST_F(AnimalFindGameInputTest, MissingSoundsAndMarksAreNamedAndTheGameGoesOn) {
     OpenFind(ButtonsAndGame());
     AnimalFindGame* game = rt().tree().FindObjectOfType<AnimalFindGame>();
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(Logged("AnimalFindGame: no sound \"Sounds/Games/Winner1\""));
-    EXPECT_TRUE(Logged("no sound \"Sounds/Human/AnimalNames/" + game->stage.rightAnimalName()));
-    EXPECT_TRUE(Logged("no \"Sound-\" clip in \"Sounds/Animals/" + game->stage.rightAnimalName()));
-    EXPECT_TRUE(Logged("no pictures in \"Images/Animals/Cartoons/View/"));
+    EXPECT_TRUE(bare.LoggedError("AnimalFindGame: no sound \"Sounds/Games/Winner1\""));
+    EXPECT_TRUE(
+        bare.LoggedError("no sound \"Sounds/Human/AnimalNames/" + game->stage.rightAnimalName()));
+    EXPECT_TRUE(bare.LoggedError("no \"Sound-\" clip in \"Sounds/Animals/" +
+                                 game->stage.rightAnimalName()));
+    EXPECT_TRUE(bare.LoggedError("no pictures in \"Images/Animals/Cartoons/View/"));
     // Three animals have pictures: three answers, the fourth button hidden.
     int shown = 0;
     for (int k = 0; k < 4; ++k) shown += bare.Find("ChooseAnimal")->GetChild(k)->activeSelf();
@@ -281,7 +278,7 @@ TEST_F(AnimalFindGameInputTest, MissingSoundsAndMarksAreNamedAndTheGameGoesOn) {
     bare.RunFrames(1);
     bare.host().Release();
     bare.RunFrames(1);
-    EXPECT_TRUE(Logged("has no \"Right\" picture"));
+    EXPECT_TRUE(bare.LoggedError("has no \"Right\" picture"));
     EXPECT_EQ(StageCounter::StageIndex, 2);
     bare.RunFor(2.1);
     EXPECT_EQ(rt().scenes().activeSceneName(), "Find");
@@ -289,7 +286,7 @@ TEST_F(AnimalFindGameInputTest, MissingSoundsAndMarksAreNamedAndTheGameGoesOn) {
 
 TEST_F(AnimalFindGameInputTest, WithNoAnimalPicturesAtAllTheGameEndsAtTheGamesMenu) {
     OpenFind(ButtonsAndGame());
-    EXPECT_TRUE(Logged("AnimalFindGame: no animal to ask; back to the games menu"));
+    EXPECT_TRUE(bare.LoggedError("AnimalFindGame: no animal to ask; back to the games menu"));
     EXPECT_EQ(rt().scenes().activeSceneName(), "GamesMainMenu");
 }
 

@@ -68,13 +68,6 @@ class GameFixture : public MenuFixture {
         for (std::size_t i = mark; i < events.size(); ++i) n += events[i].kind == kind;
         return n;
     }
-    // Whether an error line containing `text` was logged.
-    bool LoggedError(const std::string& text) {
-        for (const rt::LogLine& line : runtime().log().lines())
-            if (line.level == rt::LogLevel::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
     float Alpha(const std::string& path) {
         return Get(path).GetComponent<rt::Graphic>()->color().a;
     }

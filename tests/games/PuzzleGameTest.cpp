@@ -263,12 +263,6 @@ class PuzzleInputTest : public GameFixture {
                {"type": "TriggerArea"}, {"type": "PuzzlePart", "Row": )" +
                std::to_string(row) + R"(, "Col": )" + std::to_string(col) + "}]}";
     }
-    bool Logged(const std::string& text) {
-        for (const rt::LogLine& line : bare.runtime().log().lines())
-            if (line.level == rt::LogLevel::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
     std::string sceneName() { return bare.runtime().scenes().activeSceneName(); }
 };
 
@@ -278,8 +272,8 @@ TEST_F(PuzzleInputTest, AStageWithAPartNamedWithoutItsSlotIsPassedOver) {
                R"(]}, {"name": "Stage_2", "active": false,
                "children": [)" +
                Part("Part (1,1)", 1, 2, -100) + ", " + Part("Part (1,2)", 1, 1, 100) + "]}");
-    EXPECT_TRUE(
-        Logged("PuzzleGame: \"Board/Stage_1/Piece\" is not a part named \"Part (row,col)\""));
+    EXPECT_TRUE(bare.LoggedError(
+        "PuzzleGame: \"Board/Stage_1/Piece\" is not a part named \"Part (row,col)\""));
     EXPECT_EQ(StageCounter::StageIndex, 2);
     bare.RunFrames(1);
     EXPECT_EQ(sceneName(), "PuzzleGame");
@@ -313,7 +307,7 @@ TEST_F(PuzzleInputTest, TheLastStageSolvedLeadsToTheWinnerShow) {
 
 TEST_F(PuzzleInputTest, AMissingStageEndsTheGameAtTheGamesMenu) {
     OpenPuzzle(R"({"name": "Stage_2", "children": []})");
-    EXPECT_TRUE(Logged("PuzzleGame: no active object \"Stage_1\" under \"Board\""));
+    EXPECT_TRUE(bare.LoggedError("PuzzleGame: no active object \"Stage_1\" under \"Board\""));
     EXPECT_EQ(sceneName(), "GamesMainMenu");
 }
 

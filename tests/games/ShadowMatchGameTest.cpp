@@ -257,20 +257,14 @@ class ShadowMatchInputTest : public GameFixture {
         rt().Boot("ShadowMatchGame");
         bare.RunFrames(1);
     }
-    bool Logged(const std::string& text) {
-        for (const rt::LogLine& line : rt().log().lines())
-            if (line.level == rt::LogLevel::Error && line.text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(ShadowMatchInputTest, AStageWithoutAnimalsIsPassedOver) {
     OpenShadow(R"({"name": "Stage_1", "children": [{"name": "Shadow1"}]},
                   {"name": "Stage_2", "children": [{"name": "Object1"}]})");
-    EXPECT_TRUE(Logged("ShadowMatchGame: \"Stage_1\" has no animals"));
-    EXPECT_TRUE(Logged("no object \"LikeBoy\""));
-    EXPECT_TRUE(Logged("no sound \"Sounds/Games/GoodStep\""));
+    EXPECT_TRUE(bare.LoggedError("ShadowMatchGame: \"Stage_1\" has no animals"));
+    EXPECT_TRUE(bare.LoggedError("no object \"LikeBoy\""));
+    EXPECT_TRUE(bare.LoggedError("no sound \"Sounds/Games/GoodStep\""));
     EXPECT_EQ(StageCounter::StageIndex, 2);
     bare.RunFrames(1);
     EXPECT_EQ(rt().scenes().activeSceneName(), "ShadowMatchGame");
@@ -280,7 +274,7 @@ TEST_F(ShadowMatchInputTest, AStageWithoutAnimalsIsPassedOver) {
 TEST_F(ShadowMatchInputTest, AMissingStageEndsTheGameAtTheGamesMenu) {
     StageCounter::StageIndex = 3;
     OpenShadow(R"({"name": "Stage_1", "children": [{"name": "Object1"}]})");
-    EXPECT_TRUE(Logged("ShadowMatchGame: no active object \"Stage_3\" under \"Game\""));
+    EXPECT_TRUE(bare.LoggedError("ShadowMatchGame: no active object \"Stage_3\" under \"Game\""));
     EXPECT_EQ(rt().scenes().activeSceneName(), "GamesMainMenu");
 }
 
@@ -295,7 +289,7 @@ TEST_F(ShadowMatchInputTest, WithoutTheGirlTheBoyPraisesEveryStage) {
         game->IncreaseObjectFinished();
         EXPECT_TRUE(bare.Find("LikeBoy")->activeSelf()) << seed;
     }
-    EXPECT_TRUE(Logged("no object \"LikeGirl\""));
+    EXPECT_TRUE(bare.LoggedError("no object \"LikeGirl\""));
 }
 
 }  // namespace

@@ -99,11 +99,16 @@ TEST_F(MainMenuTest, CategoryNameInAnyCaseOpensTheViewer) {
         fresh.runtime().Boot("MainMenu");
         fresh.RunFrames(1);
         Utility::AnimalCategorySelectedMainMenu = Category::None;
+        Utility::AnimalNameSelectedToView = "cat";
         rt::SceneObject* button = fresh.Find("BannersCartoon/PetFarm");
         button->SetName(name);
         fresh.host().Press(button->ScreenRect().center());
         fresh.RunFrames(1);
         fresh.host().Release();
+        fresh.RunFrames(1);
+        // The press forgets an animal chosen earlier before the load begins.
+        EXPECT_TRUE(Utility::AnimalNameSelectedToView.empty()) << name;
+        EXPECT_EQ(fresh.runtime().scenes().activeSceneName(), "MainMenu") << name;
         fresh.RunFor(1);
         EXPECT_EQ(Utility::AnimalCategorySelectedMainMenu, Category::PetFarm) << name;
         EXPECT_EQ(fresh.runtime().scenes().activeSceneName(), "Animals") << name;

@@ -79,12 +79,6 @@ class ScenesTest : public ::testing::Test {
             if (e.kind == "scene") out.emplace_back(e.frame, e.data.value("name", ""));
         return out;
     }
-    bool LoggedError(const std::string& part) {
-        for (const LogLine& line : app.runtime().log().lines())
-            if (line.level == LogLevel::Error && line.text.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
 
     TestRuntime app;
 };
@@ -171,9 +165,9 @@ TEST_F(ScenesTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
 TEST_F(ScenesTest, AnUnknownSceneIsAnErrorAndNothingSwitches) {
     Boot();
     scenes().LoadScene("Nowhere");
-    EXPECT_TRUE(LoggedError("Nowhere"));
+    EXPECT_TRUE(app.LoggedError("Nowhere"));
     std::shared_ptr<AsyncOperation> op = scenes().LoadSceneAsync("Elsewhere");
-    EXPECT_TRUE(LoggedError("Elsewhere"));
+    EXPECT_TRUE(app.LoggedError("Elsewhere"));
     app.RunFrames(10);
     EXPECT_EQ(scenes().activeSceneName(), "Title");
     EXPECT_NE(app.Find("TitleRoot"), nullptr);
@@ -219,6 +213,45 @@ TEST_F(ScenesTest, AsyncLoadProgressesAndWaitsForActivation) {
     app.RunFrames(1);
     EXPECT_TRUE(back->isDone());
     EXPECT_EQ(Switches(), (std::vector<SceneSwitch>{{0, "Title"}, {13, "Play"}, {22, "Title"}}));
+}
+
+// Content that arrives after the start (a browser's page) holds every switch
+// back until all of it is here: a load's progress is the share that has
+// come, and a switch asked for at once waits too.
+TEST_F(ScenesTest, SwitchesWaitForTheContentToArrive) {
+    for (bool byWork : {false, true}) {
+        SCOPED_TRACE(byWork ? "by work" : "on the clock");
+        float arrived = 0.25f;
+        app.SetAsyncLoadByWork(byWork);
+        app.SetContentArrived([&arrived] { return arrived; });
+        Boot();
+        std::shared_ptr<AsyncOperation> op = scenes().LoadSceneAsync("Play");
+        app.RunFrames(5);
+        EXPECT_NEAR(op->progress(), 0.9f * 0.25f, 1e-5);
+        arrived = 0.5f;
+        app.RunFrames(5);
+        EXPECT_NEAR(op->progress(), 0.9f * 0.5f, 1e-5);
+        EXPECT_FALSE(op->isDone());
+        EXPECT_EQ(scenes().activeSceneName(), "Title");
+
+        // Once it is all here the load gathers its work and goes on.
+        arrived = 1;
+        app.RunFrames(1);
+        app.runtime().workers().WaitIdle();
+        app.RunFrames(9);
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(scenes().activeSceneName(), "Play");
+        EXPECT_NE(app.Find("PlayRoot"), nullptr);
+
+        arrived = 0.75f;
+        scenes().LoadScene("Title");
+        app.RunFrames(3);
+        EXPECT_EQ(scenes().activeSceneName(), "Play");
+        arrived = 1;
+        app.RunFrames(1);
+        EXPECT_EQ(scenes().activeSceneName(), "Title");
+        EXPECT_FALSE(app.LoggedError(""));
+    }
 }
 
 TEST_F(ScenesTest, ASwitchFreesWhatOnlyTheOldSceneUsed) {

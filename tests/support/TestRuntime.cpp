@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneTree.h"
 
@@ -44,6 +45,7 @@ void TestRuntime::Restart() {
     options.seed = seed_;
     options.asyncLoadSeconds = asyncLoadSeconds_;
     options.asyncLoadByWork = asyncLoadByWork_;
+    options.contentArrived = contentArrived_;
     options.echoLog = false;
     host_ = std::make_unique<rt::HeadlessHost>(options, registry_);
 }
@@ -73,4 +75,16 @@ void TestRuntime::BuildLayout(const std::string& jsonText, const std::string& fi
 
 rt::SceneObject* TestRuntime::Find(const std::string& path) {
     return runtime().tree().Find(path);
+}
+
+bool TestRuntime::LoggedError(const std::string& part) {
+    for (const rt::LogLine& line : runtime().log().lines())
+        if (line.level == rt::LogLevel::Error && line.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+void TestRuntime::SetContentArrived(std::function<float()> arrived) {
+    contentArrived_ = std::move(arrived);
+    Restart();
 }

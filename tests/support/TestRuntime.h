@@ -3,6 +3,7 @@
 // settings directory and a content root of the test's choosing.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ class TestRuntime {
     void BuildLayout(const std::string& jsonText, const std::string& file = "test.json");
     // An object of the tree by name or path.
     rt::SceneObject* Find(const std::string& path);
+    // Whether an error line containing `part` was logged.
+    bool LoggedError(const std::string& part);
 
     // The same app, restarted on the same settings and content.
     void Restart();
@@ -38,12 +41,16 @@ class TestRuntime {
     void SetAsyncLoadSeconds(double seconds);
     // Asynchronous loads as long as their work (the app in its window); restarts the app.
     void SetAsyncLoadByWork(bool byWork);
+    // The share of the content that has arrived (as a browser's page
+    // reports it); restarts the app.
+    void SetContentArrived(std::function<float()> arrived);
 
   private:
     std::filesystem::path temp_, content_, settings_;
     std::uint32_t seed_;
     double asyncLoadSeconds_ = rt::RuntimeOptions{}.asyncLoadSeconds;
     bool asyncLoadByWork_ = false;
+    std::function<float()> contentArrived_;
     rt::ComponentRegistry registry_;
     std::unique_ptr<rt::HeadlessHost> host_;
 };
