@@ -6,6 +6,7 @@
 #include "drawing/PenSettings.h"
 #include "foundation/AnimatorUtility.h"
 #include "foundation/BGMusic.h"
+#include "foundation/Language.h"
 #include "foundation/SceneLoading.h"
 #include "games/AnimalBenefit/AnimalBenefit.h"
 #include "games/AnimalBenefit/AnimalBenefitGame.h"
@@ -74,6 +75,8 @@
 #include "viewer/UIControl.h"
 
 void RegisterComponents(rt::ComponentRegistry& registry) {
+    // Every scene reads the assets of the stored language.
+    registry.AddScenePreparation(&Language::Apply);
     // Runtime: sound.
     registry.Register<rt::SoundSource>("SoundSource");
     // Runtime: interface controls.

@@ -1,5 +1,6 @@
 #pragma once
-// Every component kind that layouts can name.
+// Every component kind that layouts can name, and what the app prepares
+// before each scene (the stored language).
 
 namespace rt {
 class ComponentRegistry;

@@ -16,6 +16,7 @@
 
 #include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
+#include "foundation/Language.h"
 #include "foundation/Utility.h"
 #include "games/AnimalBenefit/AnimalBenefitGame.h"
 #include "games/FeedAnimal/AnimalFeedGame.h"
@@ -106,6 +107,7 @@ class Checker {
         CheckLayouts();
         CheckGameSounds();
         CheckNamedByLayouts();
+        CheckLanguages();
         DecodeEverything();
         ReportRealContent();
         // Files the store found but could not decode were logged as errors.
@@ -120,8 +122,10 @@ class Checker {
     }
 
   private:
-    // A layout that names one missing asset many times is one problem.
-    void Problem(const std::string& text) {
+    // A layout that names one missing asset many times is one problem. While
+    // a language is checked, its problems name its folder first.
+    void Problem(const std::string& problem) {
+        const std::string text = where_.empty() ? problem : where_ + ": " + problem;
         if (!reported_.insert(text).second) return;
         out_ << text << '\n';
     }
@@ -150,6 +154,7 @@ class Checker {
                             first->second + " does");
                 else
                     CheckAnimal(animal);
+                animals_.insert(animal);
             }
         }
     }
@@ -170,6 +175,87 @@ class Checker {
             Problem(kAnimalSounds + "/" + animal + ": no sound named \"Sound-...\"");
         if (!store_.LoadSound(kAnimalNames + "/" + animal))
             Problem(kAnimalNames + "/" + animal + ": spoken name missing");
+    }
+
+    // Every language folder: a descriptor that names the language, letters
+    // and numbers in order with its clips among the English ones, and no
+    // file the screens never ask for (one without an English counterpart,
+    // misnamed); what it leaves to English is told, not a problem.
+    void CheckLanguages() {
+        for (const std::string& code : store_.ListSubfolders(Language::kFolder)) {
+            const std::string folder = Language::kFolder + "/" + code;
+            rt::Asset<rt::Template> descriptor = store_.LoadTemplate(folder + "/Language");
+            const auto name =
+                descriptor ? descriptor->document.find("name") : nlohmann::json::const_iterator();
+            if (!descriptor || name == descriptor->document.end() || !name->is_string() ||
+                name->get<std::string>().empty()) {
+                Problem(folder +
+                        ": no descriptor \"Language.json\" with the language's "
+                        "\"name\"; the app does not offer it");
+                continue;
+            }
+            store_.SetOverlay(folder);
+            where_ = folder;
+            CheckLetters();
+            CheckNumbers();
+            CheckCounterparts(folder);
+            std::vector<std::string> unwritten, unspoken, unlettered;
+            const auto names = descriptor->document.value("names", nlohmann::json::object());
+            for (const std::string& animal : animals_) {
+                const auto written = names.find(animal);
+                if (written == names.end() || !written->is_string() ||
+                    written->get<std::string>().empty())
+                    unwritten.push_back(animal);
+                else if (Language::FirstLetter(written->get<std::string>()).empty())
+                    unlettered.push_back(written->get<std::string>());
+                if (!store_.Resolve(folder + "/" + kAnimalNames + "/" + animal, {".ogg", ".wav"}))
+                    unspoken.push_back(animal);
+            }
+            where_.clear();
+            store_.SetOverlay("");
+            out_ << "content check: " << folder << " (" << name->get<std::string>()
+                 << "): English for " << Listed(unwritten, animals_.size(), "written names")
+                 << " and " << Listed(unspoken, animals_.size(), "spoken names");
+            if (!unlettered.empty())
+                out_ << "; no letter for " << Listed(unlettered, animals_.size(), "names");
+            out_ << "\n";
+        }
+    }
+
+    // "2 of 93 written names (Cat, Dog)", or "none of 93 ...".
+    static std::string Listed(const std::vector<std::string>& which, std::size_t of,
+                              const std::string& what) {
+        std::string text = (which.empty() ? std::string("none") : std::to_string(which.size())) +
+                           " of " + std::to_string(of) + " " + what;
+        if (which.empty()) return text;
+        text += " (";
+        for (std::size_t i = 0; i < which.size(); ++i) text += (i ? ", " : "") + which[i];
+        return text + ")";
+    }
+
+    // The files of a language folder stand in for English assets of the
+    // same path and kind.
+    void CheckCounterparts(const std::string& folder) {
+        const fs::path top = store_.root() / folder;
+        const std::vector<std::pair<std::vector<std::string>, const char*>> kinds = {
+            {{".png", ".jpg", ".jpeg"}, "picture"},
+            {{".ogg", ".wav"}, "sound"},
+            {{".txt", ".json", ".md"}, "text"}};
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(top, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file(error)) continue;
+            fs::path relative = it->path().lexically_relative(top);
+            if (relative == "Language.json") continue;
+            const std::string extension = relative.extension().string();
+            const std::string path = relative.replace_extension().generic_string();
+            for (const auto& [extensions, kind] : kinds)
+                if (std::find(extensions.begin(), extensions.end(), extension) !=
+                        extensions.end() &&
+                    !store_.Resolve(path, extensions))
+                    Problem(path + ": a " + std::string(kind) +
+                            " with no English one of that path, so no screen asks for it");
+        }
     }
 
     // The sounds the games load by name from their sound folder, when the
@@ -433,6 +519,9 @@ class Checker {
     std::string animalWithMostViews_;
     std::set<std::string> checkedLayouts_;
     std::set<std::string> reported_;
+    // The animals of the catalogue, and the language folder being checked.
+    std::set<std::string> animals_;
+    std::string where_;
 };
 
 }  // namespace

@@ -306,6 +306,12 @@ std::string Compact(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Whether a sound start is of `clip`: the clip's name, or the store path it
+// came from ("Languages/es/Sounds/Search/L").
+bool IsClip(const rt::TraceEvent& e, const std::string& clip) {
+    return TextOf(e, "clip") == clip || TextOf(e, "path") == clip;
+}
+
 std::string Describe(const std::vector<std::string>& words, std::size_t from) {
     std::string out;
     for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
@@ -511,11 +517,17 @@ bool ScriptDriver::Expect(const Line& line) {
         return active == w[2] || Fail(line, "scene \"" + active + "\"");
     }
     if (what == "sounds") {
-        // Exactly these clips started since the last mark, in this order.
+        // Exactly these clips started since the last mark, in this order,
+        // each named by its name or its store path.
         std::vector<std::string> seen;
+        bool same = true;
         for (std::size_t i = markEvent_; i < events.size(); ++i)
-            if (events[i].kind == "sound-start") seen.push_back(TextOf(events[i], "clip"));
-        if (seen == std::vector<std::string>(w.begin() + 2, w.end())) return true;
+            if (events[i].kind == "sound-start") {
+                const std::size_t at = 2 + seen.size();
+                same = same && at < w.size() && IsClip(events[i], w[at]);
+                seen.push_back(TextOf(events[i], "clip"));
+            }
+        if (same && seen.size() == w.size() - 2) return true;
         std::string found;
         for (auto& s : seen) found += (found.empty() ? "" : ", ") + s;
         return Fail(line, found.empty() ? "nothing since the last mark" : found);
@@ -536,7 +548,7 @@ bool ScriptDriver::Expect(const Line& line) {
             } else if ((what == "sound" || what == "no-sound") && e.kind == "sound-start") {
                 std::string clip = TextOf(e, "clip");
                 const bool mute = e.data.value("mute", false);
-                if (what == "sound" && clip == w[2] && (!muted || mute)) return true;
+                if (what == "sound" && IsClip(e, w[2]) && (!muted || mute)) return true;
                 seen.push_back(clip + (mute ? " (muted)" : ""));
             }
         }

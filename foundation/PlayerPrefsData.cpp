@@ -23,6 +23,7 @@ constexpr bool kDefaultMuteMusicAlways = false;
 constexpr float kDefaultVolumeControl = 0.5f;
 constexpr const char* kDefaultSayOnAnimalView = "Name_Sound";
 constexpr int kDefaultSayRepeat = 1;
+constexpr const char* kDefaultLanguage = "en";
 
 const char* BoolText(bool value) {
     return value ? "True" : "False";
@@ -150,4 +151,11 @@ int PlayerPrefsData::GetSayRepeat() const {
     if (!store_.HasKey(_sayRepeat)) return kDefaultSayRepeat;
     return ParseInt32(store_.GetString(_sayRepeat, std::to_string(kDefaultSayRepeat)))
         .value_or(kDefaultSayRepeat);
+}
+
+void PlayerPrefsData::SetLanguage(const std::string& code) {
+    store_.SetString(_language, code);
+}
+std::string PlayerPrefsData::GetLanguage() const {
+    return store_.GetString(_language, kDefaultLanguage);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The ten stored user settings, read from and written to the settings store
-// on every call (nothing is cached). Booleans are stored as "True"/"False".
+// The eleven stored user settings, read from and written to the settings
+// store on every call (nothing is cached). Booleans are stored as
+// "True"/"False".
 
 #include <string>
 
@@ -25,6 +26,7 @@ class PlayerPrefsData {
     static inline const std::string _volumeControl = "VolumeControl";
     static inline const std::string _sayOnAnimalView = "SayOnAnimalView";
     static inline const std::string _sayRepeat = "SayRepeat";
+    static inline const std::string _language = "Language";
 
     void SetNumericShown(bool isShown);
     bool GetNumericShown() const;
@@ -46,6 +48,10 @@ class PlayerPrefsData {
     std::string GetSayOnAnimalView() const;
     void SetSayRepeat(const std::string& repeatNumber);
     int GetSayRepeat() const;
+    // The code of the language the app speaks and writes ("en", "es", ...),
+    // stored as it is; "en" when none is stored.
+    void SetLanguage(const std::string& code);
+    std::string GetLanguage() const;
 
   private:
     bool GetBool(const std::string& key, bool fallback) const;

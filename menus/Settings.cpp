@@ -55,6 +55,12 @@ std::string Settings::SayOnAnimalViewForEntry(int entry) {
     return entry >= 0 && entry < int(kWhatToSay.size()) ? kWhatToSay[std::size_t(entry)] : "";
 }
 
+int Settings::LanguageEntryFor(const std::string& code, const std::vector<Language::Choice>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].code == code) return int(i);
+    return 0;
+}
+
 void Settings::Start() {
     rt::Runtime& app = runtime();
     auto find = [&](const char* name) {
@@ -73,6 +79,13 @@ void Settings::Start() {
     switchAutoPlay = ComponentOn<ToggleController>(app, "SwitchAutoPlay");
     dropdownRepeat = ComponentOn<rt::Dropdown>(app, "DropdownRepeat");
     dropdownWhatToSay = ComponentOn<rt::Dropdown>(app, "DropdownWhatToSay");
+    dropdownLanguage = ComponentOn<rt::Dropdown>(app, "DropdownLanguage");
+    languages = Language::Available(app.resources());
+    if (rt::Dropdown* language = dropdownLanguage.get()) {
+        std::vector<std::string> names;
+        for (const Language::Choice& choice : languages) names.push_back(choice.name);
+        language->SetOptions(std::move(names));
+    }
     if (auto* dialog = app.tree().FindObjectOfType<ConfirmDialog>(true))
         confirmDialog = dialog->ref<ConfirmDialog>();
 
@@ -109,6 +122,8 @@ void Settings::ShowStoredValues(bool animateSwitches) {
             RepeatEntryFor(prefs.GetSayRepeat(), int(repeat->options().size())));
     if (rt::Dropdown* say = dropdownWhatToSay.get())
         say->SetValueWithoutNotify(WhatToSayEntryFor(prefs.GetSayOnAnimalView()));
+    if (rt::Dropdown* language = dropdownLanguage.get())
+        language->SetValueWithoutNotify(LanguageEntryFor(prefs.GetLanguage(), languages));
 }
 
 void Settings::EnableVolume(bool enabled) {
@@ -130,6 +145,11 @@ void Settings::DropdownRepeat_ValueChanged(int entry) {
 
 void Settings::DropdownWhatToSaySound_ValueChanged(int entry) {
     PlayerPrefsData::Of(*this).SetSayOnAnimalView(SayOnAnimalViewForEntry(entry));
+}
+
+void Settings::DropdownLanguage_ValueChanged(int entry) {
+    if (entry < 0 || entry >= int(languages.size())) return;
+    PlayerPrefsData::Of(*this).SetLanguage(languages[std::size_t(entry)].code);
 }
 
 void Settings::ShowDialog() {
@@ -225,6 +245,7 @@ void Settings::Describe(rt::TypeBuilder<Settings>& t) {
         .Handler("DropdownRepeat_ValueChanged", &Settings::DropdownRepeat_ValueChanged)
         .Handler("DropdownWhatToSaySound_ValueChanged",
                  &Settings::DropdownWhatToSaySound_ValueChanged)
+        .Handler("DropdownLanguage_ValueChanged", &Settings::DropdownLanguage_ValueChanged)
         .Handler("ShowDialog", &Settings::ShowDialog)
         .Handler("ResetToDefaults", &Settings::ResetToDefaults)
         .Handler("CloseButton_Clicked", &Settings::CloseButton_Clicked)

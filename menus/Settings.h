@@ -2,14 +2,16 @@
 // The settings screen, for a parent behind the main menu's hold-to-open
 // gate: switches for music muted for good, keep the screen on and the slide
 // show's auto play, the sound volume, how often and what the animal screen
-// says, a reset of all of these with a confirmation, an about panel, and
-// sharing and rating the app. Every change is stored at once; the screens
-// that use a setting read it when they open.
+// says, the language the app speaks and writes in, a reset of all of these
+// but the language with a confirmation, an about panel, and sharing and
+// rating the app. Every change is stored at once; the screens that use a
+// setting read it when they open.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "foundation/Language.h"
 #include "platform/Component.h"
 #include "platform/Layout.h"
 #include "platform/Ref.h"
@@ -39,6 +41,9 @@ class Settings : public rt::Component {
     rt::Ref<ToggleController> switchMuteMusic, switchKeepScreenOn, switchAutoPlay;
     rt::Ref<rt::Dropdown> dropdownRepeat;     // "DropdownRepeat"
     rt::Ref<rt::Dropdown> dropdownWhatToSay;  // "DropdownWhatToSay"
+    rt::Ref<rt::Dropdown> dropdownLanguage;   // "DropdownLanguage"
+    // The languages of the content, as "DropdownLanguage" lists them.
+    std::vector<Language::Choice> languages;
     rt::Ref<ConfirmDialog> confirmDialog;
 
     // The entries of "DropdownWhatToSay", by index.
@@ -51,6 +56,9 @@ class Settings : public rt::Component {
     static std::string SayRepeatForEntry(int entry);
     static int WhatToSayEntryFor(const std::string& sayOnAnimalView);
     static std::string SayOnAnimalViewForEntry(int entry);
+    // The entry of a stored language code: the language the app speaks, so
+    // English for a code the content lacks.
+    static int LanguageEntryFor(const std::string& code, const std::vector<Language::Choice>& list);
 
     void Start() override;
     void Update() override;
@@ -59,6 +67,7 @@ class Settings : public rt::Component {
     void VolumeSlider_Changed(float value);
     void DropdownRepeat_ValueChanged(int entry);
     void DropdownWhatToSaySound_ValueChanged(int entry);
+    void DropdownLanguage_ValueChanged(int entry);
     void ShowDialog();
     void ResetToDefaults();
     void CloseButton_Clicked();

@@ -309,6 +309,14 @@ bool BindEvent(const json& v, Event<bool>& event, LayoutContext& ctx) {
 
 // ---- registry -------------------------------------------------------------
 
+void ComponentRegistry::AddScenePreparation(std::function<void(Runtime&)> prepare) {
+    preparations_.push_back(std::move(prepare));
+}
+
+void ComponentRegistry::PrepareScene(Runtime& runtime) const {
+    for (const auto& prepare : preparations_) prepare(runtime);
+}
+
 const ComponentType* ComponentRegistry::Find(const std::string& name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second.get();

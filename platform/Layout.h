@@ -107,6 +107,7 @@ namespace rt {
 class Component;
 class Log;
 class ResourceStore;
+class Runtime;
 class SceneObject;
 class SceneTree;
 struct Model;
@@ -358,7 +359,14 @@ class ComponentRegistry {
     // The first component on `object` of kind `typeName`.
     Component* FindOn(const SceneObject& object, const std::string& typeName) const;
 
+    // What the app does before each scene is built, and before an
+    // asynchronous load gathers what the scene needs (such as choosing the
+    // store's overlay by a setting); run in the order added.
+    void AddScenePreparation(std::function<void(Runtime&)> prepare);
+    void PrepareScene(Runtime& runtime) const;
+
   private:
+    std::vector<std::function<void(Runtime&)>> preparations_;
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
     std::map<std::type_index, ComponentType*> byType_;
 };

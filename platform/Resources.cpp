@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Log.h"
@@ -811,6 +812,7 @@ struct CacheState {
     std::mutex mutex;
     std::condition_variable decoded;
     unsigned scene = 0;
+    std::string overlay;
 };
 
 }  // namespace
@@ -899,6 +901,8 @@ Asset<T> LoadCached(const ResourceStore& store, CacheState& state, CacheOf<T>& c
     std::optional<fs::path> file = store.Resolve(path, extensions);
     std::optional<T> asset = file ? make(*file, what) : std::nullopt;
     if (asset) asset->name = Stem(path);
+    if constexpr (std::is_same_v<T, SoundClip>)
+        if (asset) asset->path = std::string(path);
 
     lock.lock();
     CacheEntry<T>& entry = claimed->second;
@@ -972,16 +976,39 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
     return std::nullopt;
 }
 
+void ResourceStore::SetOverlay(std::string folder) {
+    std::lock_guard lock(cache_->state.mutex);
+    cache_->state.overlay = std::move(folder);
+}
+
+std::string ResourceStore::overlay() const {
+    std::lock_guard lock(cache_->state.mutex);
+    return cache_->state.overlay;
+}
+
+std::string ResourceStore::Overlaid(std::string_view path,
+                                    const std::vector<std::string>& extensions) const {
+    const std::string folder = overlay();
+    if (folder.empty() || !IsPlainStorePath(path, false)) return std::string(path);
+    std::string overlaid = folder + "/" + std::string(path);
+    for (const auto& extension : extensions) {
+        std::error_code error;
+        if (fs::is_regular_file(root_ / (overlaid + extension), error)) return overlaid;
+    }
+    return std::string(path);
+}
+
 Asset<Picture> ResourceStore::PictureAt(std::string_view path, Log* report) {
-    return LoadCached(
-        *this, cache_->state, cache_->pictures, path, kPictureExtensions,
-        DecodeFile([](const ByteString& bytes, std::string&) { return DecodePicture(bytes); }),
-        report);
+    return LoadCached(*this, cache_->state, cache_->pictures, Overlaid(path, kPictureExtensions),
+                      kPictureExtensions, DecodeFile([](const ByteString& bytes, std::string&) {
+                          return DecodePicture(bytes);
+                      }),
+                      report);
 }
 
 Asset<SoundClip> ResourceStore::SoundAt(std::string_view path, Log* report) {
-    return LoadCached(*this, cache_->state, cache_->sounds, path, kSoundExtensions,
-                      DecodeFile([](const ByteString& bytes, std::string&) {
+    return LoadCached(*this, cache_->state, cache_->sounds, Overlaid(path, kSoundExtensions),
+                      kSoundExtensions, DecodeFile([](const ByteString& bytes, std::string&) {
                           // Decided by content, so a misnamed file still plays.
                           bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
                           return wav ? DecodeWav(bytes) : DecodeOggVorbis(bytes);
@@ -990,8 +1017,8 @@ Asset<SoundClip> ResourceStore::SoundAt(std::string_view path, Log* report) {
 }
 
 Asset<TextAsset> ResourceStore::TextAt(std::string_view path, Log* report) {
-    return LoadCached(*this, cache_->state, cache_->texts, path, kTextExtensions,
-                      DecodeFile([](const ByteString& bytes, std::string&) {
+    return LoadCached(*this, cache_->state, cache_->texts, Overlaid(path, kTextExtensions),
+                      kTextExtensions, DecodeFile([](const ByteString& bytes, std::string&) {
                           // A UTF-8 byte order mark is not part of the text.
                           std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF &&
                                                      bytes[1] == 0xBB && bytes[2] == 0xBF
@@ -1005,7 +1032,7 @@ Asset<TextAsset> ResourceStore::TextAt(std::string_view path, Log* report) {
 
 Asset<VideoClip> ResourceStore::VideoAt(std::string_view path, Log* report) {
     return LoadCached(
-        *this, cache_->state, cache_->videos, path, kVideoExtensions,
+        *this, cache_->state, cache_->videos, Overlaid(path, kVideoExtensions), kVideoExtensions,
         [](const fs::path& file, std::string&) {
             return std::optional<VideoClip>(VideoClip{{}, file});
         },
@@ -1014,7 +1041,8 @@ Asset<VideoClip> ResourceStore::VideoAt(std::string_view path, Log* report) {
 
 Asset<Template> ResourceStore::TemplateAt(std::string_view path, Log* report) {
     return LoadCached(
-        *this, cache_->state, cache_->templates, path, kTemplateExtensions,
+        *this, cache_->state, cache_->templates, Overlaid(path, kTemplateExtensions),
+        kTemplateExtensions,
         DecodeFile([path](const ByteString& bytes, std::string& what) -> std::optional<Template> {
             auto document = DecodeLayout(bytes, what);
             if (!document) return std::nullopt;
@@ -1025,7 +1053,7 @@ Asset<Template> ResourceStore::TemplateAt(std::string_view path, Log* report) {
 
 Asset<Model> ResourceStore::ModelAt(std::string_view path, Log* report) {
     return LoadCached(
-        *this, cache_->state, cache_->models, path, kModelExtensions,
+        *this, cache_->state, cache_->models, Overlaid(path, kModelExtensions), kModelExtensions,
         [this](const fs::path& file, std::string& what) -> std::optional<Model> {
             auto bytes = ReadFile(file);
             if (!bytes) {
@@ -1142,7 +1170,32 @@ std::vector<Asset<T>> LoadEach(const std::vector<std::string>& paths, Load load)
 }  // namespace
 
 std::vector<std::string> ResourceStore::ListFolder(AssetKind kind, std::string_view folder) const {
-    return FolderAssets(root_, folder, ExtensionsOf(kind));
+    std::vector<std::string> paths = FolderAssets(root_, folder, ExtensionsOf(kind));
+    const std::string over = overlay();
+    if (over.empty() || !IsPlainStorePath(folder, false)) return paths;
+    // The overlay's own assets of the folder, under the folder's paths.
+    const std::size_t prefix = over.size() + 1;
+    for (const std::string& path :
+         FolderAssets(root_, over + "/" + std::string(folder), ExtensionsOf(kind)))
+        paths.push_back(path.substr(prefix));
+    // In the order of the file names, as a folder of its own lists them.
+    std::sort(paths.begin(), paths.end(),
+              [](const std::string& a, const std::string& b) { return a + "." < b + "."; });
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+std::vector<std::string> ResourceStore::ListSubfolders(std::string_view folder) const {
+    if (!IsPlainStorePath(folder, true)) return {};
+    const fs::path directory = folder.empty() ? root_ : root_ / std::string(folder);
+    std::error_code error;
+    if (!fs::is_directory(directory, error) || !ConfinedTo(directory, root_)) return {};
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && ConfinedTo(it->path(), root_))
+            names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<Asset<Picture>> ResourceStore::LoadAllPictures(std::string_view folder) {

@@ -16,6 +16,12 @@
 // thread is waited for, not decoded again, by another. The developer log is
 // written only by the Load calls, which belong to the main thread: a failure
 // met by Preload (the loading threads) is reported by the first Load of it.
+//
+// An overlay folder (SetOverlay, such as a language's "Languages/es") is
+// looked in first: with it every load of "Sounds/Search/A" takes
+// "Languages/es/Sounds/Search/A" when that file exists and the path itself
+// otherwise, and a folder lists the assets of both, so the screens keep
+// asking for the same paths. Assets are cached by the path they came from.
 
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +53,7 @@ struct Picture {
 // A decoded sound: interleaved float samples from -1 to 1.
 struct SoundClip {
     std::string name;
+    std::string path;  // the store path it came from (an overlay's own, if so)
     int channels = 1;
     int sampleRate = 44100;
     std::vector<float> samples;
@@ -98,12 +105,20 @@ class ResourceStore {
     // A failure is logged as by LoadPicture.
     Asset<Picture> LoadPictureUnkept(std::string_view path);
 
+    // The folder looked in before the root's own paths; "" for none. Set
+    // between scenes, on the main thread; the loading threads read it.
+    void SetOverlay(std::string folder);
+    std::string overlay() const;
+    // The names of the folders directly in `folder` (not overlaid), in name order.
+    std::vector<std::string> ListSubfolders(std::string_view folder) const;
+
     // For loading threads: decodes one asset of `kind` as a Load would and
     // leaves it where the next Load finds it while the caller holds it,
     // without writing to the log; null when there is none.
     std::shared_ptr<const void> Preload(AssetKind kind, std::string_view path);
-    // The store paths of the assets of `kind` directly in `folder`, in the
-    // order LoadAll gives them, without loading them.
+    // The store paths of the assets of `kind` directly in `folder` (and in
+    // the overlay's copy of it), in the order LoadAll gives them, without
+    // loading them.
     std::vector<std::string> ListFolder(AssetKind kind, std::string_view folder) const;
 
     // Scene generations: a switch begins a new one; once the new scene has
@@ -118,7 +133,8 @@ class ResourceStore {
     std::size_t heldCount() const;
     std::size_t heldBytes() const;
 
-    // The file for a store path with one of `extensions`, if it exists inside the root.
+    // The file for a store path with one of `extensions`, if it exists inside
+    // the root (the overlay is not looked in).
     std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                  const std::vector<std::string>& extensions) const;
 
@@ -131,6 +147,8 @@ class ResourceStore {
     Asset<VideoClip> VideoAt(std::string_view path, Log* report);
     Asset<Template> TemplateAt(std::string_view path, Log* report);
     Asset<Model> ModelAt(std::string_view path, Log* report);
+    // The store path a load of `path` takes: the overlay's when it has the file.
+    std::string Overlaid(std::string_view path, const std::vector<std::string>& extensions) const;
     std::filesystem::path root_;
     Log& log_;
     std::unique_ptr<Cache> cache_;

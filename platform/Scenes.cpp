@@ -136,6 +136,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         return op;
     }
     CancelLoading();
+    runtime_.registry().PrepareScene(runtime_);
     pending_ = std::make_shared<Loading>();
     pending_->operation = op;
     if (ContentArrived() >= 1) StartLoading();
@@ -254,6 +255,7 @@ void SceneManager::Switch(const std::string& name) {
     runtime_.tree().ClearScene();
     CancelLoading();
     active_ = name;
+    runtime_.registry().PrepareScene(runtime_);
     runtime_.trace().Record("scene", {{"name", name}});
     Asset<Template> layout = runtime_.resources().LoadTemplate(StorePath(path));
     if (!layout) {

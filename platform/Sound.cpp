@@ -261,6 +261,7 @@ void SoundSource::RecordStarts() {
     for (const Start& start : starts)
         runtime().trace().Record("sound-start", {{"source", sceneObject().path()},
                                                  {"clip", start.clip->name},
+                                                 {"path", start.clip->path},
                                                  {"length", start.clip->length()},
                                                  {"how", start.how},
                                                  {"volume", gain() * start.volumeScale},

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/Category.h"
+#include "foundation/Language.h"
 #include "foundation/Utility.h"
 #include "platform/Animation.h"
 #include "platform/EventSystem.h"
@@ -48,8 +49,9 @@ void Replay(rt::AnimationController& controller) {
 
 }  // namespace
 
-std::string Search::GetAnimalNameInArabic(const std::string& nameInEnglish) {
-    return Utility::GetEnglishAnimalName(Utility::GetOnlyAnimalNameFromPattern(nameInEnglish));
+std::string Search::GetAnimalNameInArabic(rt::ResourceStore& store,
+                                          const std::string& nameInEnglish) {
+    return Language::DisplayName(store, Utility::GetOnlyAnimalNameFromPattern(nameInEnglish));
 }
 
 void Search::Start() {
@@ -105,26 +107,31 @@ void Search::BuildGrid() {
         const Category category = Category(value);
         const std::string folder = AnimalCatalogPath + "/" + CategoryName(category);
         for (rt::Asset<rt::Picture> picture : app.resources().LoadAllPictures(folder)) {
-            const std::string display = GetAnimalNameInArabic(picture->name);
+            const std::string display = GetAnimalNameInArabic(app.resources(), picture->name);
             // The first animal met in category order keeps a shown name: a
             // farm dog after the house dog gets no button of its own.
             if (display.empty() || buttonNamesWithArabic.count(display)) continue;
             buttonNamesWithArabic[display] = picture->name;
-            if (Animals.count(picture->name)) continue;
-            Animal animal;
+            Animal& animal = Animals[picture->name];
+            // An animal kept from an earlier visit takes the name of the
+            // language now chosen.
             animal.Name = display;
             animal.NameInArabic = display;
+            if (animal.CataloguePicture) continue;
             animal.NameWithPattern = picture->name;
             animal.CataloguePicture = picture;
             animal.category = category;
-            Animals[picture->name] = animal;
         }
     }
 
+    // In the order of the language's alphabet.
+    const Language::Collation order = Language::Order(app.resources());
     std::vector<const Animal*> sorted;
-    for (const auto& [name, animal] : Animals) sorted.push_back(&animal);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Animal* a, const Animal* b) { return a->Name < b->Name; });
+    for (const auto& [display, picture] : buttonNamesWithArabic)
+        sorted.push_back(&Animals.at(picture));
+    std::stable_sort(sorted.begin(), sorted.end(), [&order](const Animal* a, const Animal* b) {
+        return order(a->Name, b->Name);
+    });
     rt::SceneObject* parent = content.get();
     if (!parent) return;
     for (const Animal* animal : sorted) {
@@ -184,9 +191,10 @@ void Search::Letter_Click() {
     InAnimate = true;
     if (auto* anim = tapped.GetComponentInChildren<rt::AnimationController>()) Replay(*anim);
 
+    // Names with an accented first letter are under its plain letter.
     std::set<std::string> chosen;
     for (const auto& [display, picture] : buttonNamesWithArabic)
-        if (display.rfind(letter->second, 0) == 0) chosen.insert(picture);
+        if (Language::FirstLetter(display) == letter->second) chosen.insert(picture);
 
     const std::size_t index = std::size_t(*number - 1);
     if (rt::SoundSource* own = source.get())

@@ -1,8 +1,8 @@
 #pragma once
 // The search screen: every animal of the app, across all categories, as a
-// scrolling grid of picture buttons sorted by the name shown for them, and a
-// panel of 26 letter buttons. A letter speaks itself, keeps only the animals
-// whose name begins with it and then speaks their names one after another
+// scrolling grid of picture buttons sorted by the name shown for them (in
+// the order of the language's alphabet), and a panel of 26 letter buttons. A letter speaks itself,
+// keeps only the animals whose name begins with it and then speaks their names one after another
 // while each button pulses; the all-animals button shows every animal again.
 // A letter tap locks the letters and the all-animals button for a second.
 
@@ -21,6 +21,7 @@
 namespace rt {
 class AnimationController;
 class Button;
+class ResourceStore;
 class SceneObject;
 class Scrollbar;
 class SoundSource;
@@ -60,8 +61,10 @@ class Search : public rt::Component {
 
     void Start() override;
 
-    // The name shown for a catalogue picture's animal; "" when it has none.
-    static std::string GetAnimalNameInArabic(const std::string& nameInEnglish);
+    // The name shown for a catalogue picture's animal in the store's
+    // language; "" when it has none.
+    static std::string GetAnimalNameInArabic(rt::ResourceStore& store,
+                                             const std::string& nameInEnglish);
 
     // Handlers bound in the layout.
     void Letter_Click();

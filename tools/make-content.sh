@@ -58,6 +58,12 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "$hash" ] || [ ! -f "$review" ]; then
   echo "$hash" >"$stamp"
 fi
 
+# The languages beside English ("Languages/<code>", tools/content/languages):
+# each one's written names and its spoken clips, made with espeak-ng; remade
+# only when their recipe, the animal and line lists, the stamp descriptions
+# they read or the tools change.
+python3 "$top/tools/content/languages/make-languages.py" "$out" --jobs "$jobs"
+
 # The font of all text: Comic Neue Bold (fonts-comic-neue, SIL OFL 1.1), an
 # OpenType (CFF) file, as "Fonts/Main".
 mkdir -p "$out/Fonts"

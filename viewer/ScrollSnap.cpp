@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/Language.h"
 #include "foundation/Utility.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -132,16 +133,15 @@ void ScrollSnap::GoPrev() {
 
 void ScrollSnap::SetTextsAndLetter(const std::string& animalName) {
     const std::string key = Utility::CapitalizeFirstLetter(animalName);
-    const auto& names = Utility::NamesEnToEn();
-    auto found = names.find(key);
+    const std::string name = Language::DisplayName(runtime().resources(), key);
     rt::Text* banner = bannerText.get();
-    if (found == names.end()) {
+    if (name.empty()) {
         if (banner) banner->SetText("");
         runtime().log().Info("Couldn't find animal text: " + animalName);
         return;
     }
-    if (banner) banner->SetText(found->second);
-    if (Letter* shown = letter.get()) shown->ChangeLetter(found->second.substr(0, 1));
+    if (banner) banner->SetText(name);
+    if (Letter* shown = letter.get()) shown->ChangeLetter(Language::FirstLetter(name));
 }
 
 std::string ScrollSnap::getAnimalNameFromPanel(const rt::SceneObject& panel) {

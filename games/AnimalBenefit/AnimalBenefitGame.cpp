@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "foundation/Language.h"
 #include "games/AnimalBenefit/AnimalBenefit.h"
 #include "games/OptionDrop.h"
 #include "games/StageCounter.h"
@@ -79,7 +80,8 @@ rt::Routine AnimalBenefitGame::SetTextAndSoundView(rt::Asset<rt::Picture> benefi
     co_await rt::WaitForSeconds{kNameDelay};
     SetAndPlay(LoadSound(benefitSoundsPath + "/" + benefit->name));
     if (rt::SceneObject* label = Require("BenefitText"))
-        if (auto* text = label->GetComponent<rt::Text>()) text->SetText(benefit->name);
+        if (auto* text = label->GetComponent<rt::Text>())
+            text->SetText(Language::Word(runtime().resources(), benefit->name));
 }
 
 rt::Asset<rt::SoundClip> AnimalBenefitGame::ResultSound() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/Language.h"
 #include "foundation/Utility.h"
 #include "games/FeedAnimal/AnimalFood.h"
 #include "games/FeedAnimal/FeedAnimalModel.h"
@@ -108,7 +109,7 @@ void AnimalFeedGame::SetFoodInView(const AnimalFood& record) {
 rt::Routine AnimalFeedGame::hungryDelay() {
     co_await rt::WaitForSeconds{kNameDelay};
     const std::string key = FeedAnimalKey(AnimalPicture->name);
-    const std::string written = Utility::GetEnglishAnimalName(key);
+    const std::string written = Language::DisplayName(runtime().resources(), key);
     if (written.empty()) {
         Error("the animal picture \"" + AnimalPicture->name +
               "\" does not begin with an animal's name");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Language.h"
 #include "foundation/Utility.h"
 #include "games/StageCounter.h"
 #include "platform/Device.h"
@@ -92,7 +93,7 @@ void AnimalFindGame::SetUpAnswers() {
     }
 
     const std::string& key = choice.answers[std::size_t(choice.asked)].key;
-    const std::string written = Utility::GetEnglishAnimalName(key);
+    const std::string written = Language::DisplayName(runtime().resources(), key);
     for (const rt::Ref<rt::Text>& label : {animalNameText, animalNameShadowText})
         if (rt::Text* text = label.get()) text->SetText(written);
     stage = FindAnimalStage(key);

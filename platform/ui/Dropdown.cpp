@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
 #include "platform/SceneTree.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -50,10 +52,18 @@ void Dropdown::Show() {
     const float itemHeight = sceneObject().LocalRect().height;
     const int count = int(options_.size());
 
-    // The list hangs from the control's lower edge, as wide as the control.
+    // The list hangs from the control's lower edge, as wide as the control;
+    // where the screen has no room for it below but more above, it stands
+    // on the upper edge instead.
+    const Rect own = sceneObject().ScreenRect();
+    const Rect screen = runtime().screen().rect();
+    const float listHeight = own.height * float(count);
+    const float below = own.y - screen.y, above = screen.y + screen.height - own.y - own.height;
+    const bool upward = listHeight > below && above > below;
     SceneObject* list = tree.CreateObject("Dropdown List", &sceneObject());
     list->hasRect = true;
-    list->rect = {{0, 0}, {1, 0}, {0.5f, 1}, {0, itemHeight * float(count)}};
+    list->rect = upward ? RectLayout{{0, 1}, {1, 1}, {0.5f, 0}, {0, itemHeight * float(count)}}
+                        : RectLayout{{0, 0}, {1, 0}, {0.5f, 1}, {0, itemHeight * float(count)}};
     list->AddComponent<Image>();
     list_ = list->ref();
 

@@ -2,7 +2,8 @@
 // A dropdown: a choice of one text from a list. The caption shows the chosen
 // text. A tap opens the list below the control: a child object
 // "Dropdown List" with one button per option ("Item 0: Cats", ...), each as
-// tall as the control. A tap on an item chooses it and closes the list; a
+// tall as the control (above the control when the screen has more room
+// there and too little below). A tap on an item chooses it and closes the list; a
 // tap on the control (or on the list between items) closes it unchanged.
 
 #include <string>

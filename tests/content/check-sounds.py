@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the made sound pack as a listener would: every animal's sound and
 spoken name at one loudness, recorded calls no longer than about 3 s, names
-at a pace a small child follows, and the list of recorded calls true.
+at a pace a small child follows, and the list of recorded calls true; each
+language of Languages/ speaks a name for every English one, at the same
+loudness and a pace as slow.
 
     check-sounds.py CONTENT_ROOT
 
@@ -40,16 +42,25 @@ def main():
     faults = []
     if not names or len(names) != len(calls):
         faults.append(f"{len(names)} spoken names for {len(calls)} animal sounds")
+    spoken = {"English": names}
+    for folder in sorted((root / "Languages").glob("*/Sounds/Human/AnimalNames")):
+        language = folder.parent.parent.parent.name
+        spoken[language] = sorted(folder.glob("*.ogg"))
+        if [n.name for n in spoken[language]] != [n.name for n in names]:
+            faults.append(f"{folder}: {len(spoken[language])} spoken names, not the English "
+                          f"{len(names)}")
+    every = [clip for clips in spoken.values() for clip in clips] + calls
     with tempfile.TemporaryDirectory() as tmp, ThreadPoolExecutor(8) as pool:
-        measured = dict(zip(names + calls, pool.map(lambda c: measure(c, tmp), names + calls)))
+        measured = dict(zip(every, pool.map(lambda c: measure(c, tmp), every)))
     level = median(measured[n][1] for n in names)
     for clip, (length, loudness) in measured.items():
         if abs(loudness - level) > TOLERANCE:
             faults.append(f"{clip}: {loudness:.1f} LUFS, the names are at {level:.1f}")
-    name_lengths = [measured[n][0] for n in names]
-    if min(name_lengths) < 0.45 or median(name_lengths) < 0.7:
-        faults.append(f"names too fast: shortest {min(name_lengths):.2f} s, "
-                      f"median {median(name_lengths):.2f} s")
+    for language, clips in spoken.items():
+        name_lengths = [measured[n][0] for n in clips]
+        if name_lengths and (min(name_lengths) < 0.45 or median(name_lengths) < 0.7):
+            faults.append(f"{language} names too fast: shortest {min(name_lengths):.2f} s, "
+                          f"median {median(name_lengths):.2f} s")
     recorded = json.loads((root / "Sounds/Animals/Recorded.json").read_text())["calls"]
     for animal in recorded:
         clip = root / f"Sounds/Animals/{animal}/Sound-{animal}.ogg"
@@ -59,8 +70,8 @@ def main():
             faults.append(f"{clip}: a recorded call of {measured[clip][0]:.2f} s")
     for fault in faults:
         print(fault)
-    print(f"check-sounds: {len(measured)} clips, names at {level:.1f} LUFS, "
-          f"{len(recorded)} recorded calls, {len(faults)} faults")
+    print(f"check-sounds: {len(measured)} clips, names at {level:.1f} LUFS in "
+          f"{len(spoken)} languages, {len(recorded)} recorded calls, {len(faults)} faults")
     return 1 if faults else 0
 
 

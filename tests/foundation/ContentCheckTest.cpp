@@ -301,3 +301,67 @@ TEST_F(ContentCheckTest, CountsTheRecipesRealCallsAndPhotographs) {
 }
 
 }  // namespace
+
+TEST_F(ContentCheckTest, EveryLanguageFolderIsCheckedAndWhatItLeavesToEnglishIsTold) {
+    auto addSpanish = [&](const std::string& lion) {
+        WriteText("Languages/es/Language.json", R"({"name": "Español", "names": {"Bee": "Abeja",
+            "Cow": "Vaca", "Dog": "Perro", "FishSea": "Pez", "Lion": ")" +
+                                                    lion + R"(", "Owl": "Búho"}})");
+        Sound("Languages/es/Sounds/Human/AnimalNames/Lion");
+        Sound("Languages/es/Sounds/Search/A");
+        Write("Languages/es/Images/Animals/Cartoons/View/Owl/Owl.png", kPng);
+    };
+    addSpanish("León");
+    EXPECT_EQ(Check(), 0) << output.str();
+    EXPECT_EQ(output.str(),
+              "content check: Languages/es (Español): English for 1 of 7 written names (Zebra) "
+              "and 6 of 7 spoken names (Bee, Cow, Dog, FishSea, Owl, Zebra)\n"
+              "content check: no problems\n");
+
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::string lines;
+        int count = 1;
+    };
+    const std::vector<Case> cases = {
+        {"no descriptor", [&] { Remove("Languages/es/Language.json"); },
+         "Languages/es: no descriptor \"Language.json\" with the language's \"name\"; the app "
+         "does not offer it"},
+        {"a descriptor that names no language",
+         [&] { WriteText("Languages/es/Language.json", R"({"names": {}})"); },
+         "Languages/es: no descriptor \"Language.json\" with the language's \"name\"; the app "
+         "does not offer it"},
+        {"a letter named in small letters", [&] { Sound("Languages/es/Sounds/Search/a"); },
+         "Languages/es: Sounds/Search: 27 letter sounds, 26 expected\n"
+         "Languages/es: Sounds/Search/a: a sound with no English one of that path, so no screen "
+         "asks for it",
+         2},
+        {"a clip of an animal the content lacks",
+         [&] { Sound("Languages/es/Sounds/Human/AnimalNames/Unicorn"); },
+         "Languages/es: Sounds/Human/AnimalNames/Unicorn: a sound with no English one of that "
+         "path, so no screen asks for it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        MakeGoodContent();
+        addSpanish("León");
+        c.breakIt();
+        EXPECT_EQ(Check(), 1);
+        const std::string text = output.str();
+        EXPECT_NE(text.find(c.lines + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("content check: " + std::to_string(c.count) +
+                            (c.count == 1 ? " problem\n" : " problems\n")),
+                  std::string::npos)
+            << text;
+    }
+
+    // A name with no Latin first letter is told too; the letter stays hidden.
+    TearDown();
+    MakeGoodContent();
+    addSpanish("Лев");
+    EXPECT_EQ(Check(), 0) << output.str();
+    EXPECT_NE(output.str().find("; no letter for 1 of 7 names (Лев)\n"), std::string::npos)
+        << output.str();
+}

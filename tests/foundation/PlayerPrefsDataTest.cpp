@@ -58,11 +58,13 @@ TEST_F(PlayerPrefsDataTest, FirstRunGivesTheDefaultsAndWritesNothing) {
     EXPECT_FLOAT_EQ(p.GetVolumeControl(), 0.5f);
     EXPECT_EQ(p.GetSayOnAnimalView(), "Name_Sound");
     EXPECT_EQ(p.GetSayRepeat(), 1);
+    EXPECT_EQ(p.GetLanguage(), "en");
 
     for (const BoolSetting& s : BoolSettings()) EXPECT_FALSE(store().HasKey(s.key)) << s.key;
     EXPECT_FALSE(store().HasKey(PlayerPrefsData::_volumeControl));
     EXPECT_FALSE(store().HasKey(PlayerPrefsData::_sayOnAnimalView));
     EXPECT_FALSE(store().HasKey(PlayerPrefsData::_sayRepeat));
+    EXPECT_FALSE(store().HasKey(PlayerPrefsData::_language));
 }
 
 TEST_F(PlayerPrefsDataTest, BooleansAreStoredAsCapitalisedWords) {
@@ -156,6 +158,7 @@ TEST_F(PlayerPrefsDataTest, EverySettingSurvivesARestart) {
         p.SetVolumeControl(0.25f);
         p.SetSayOnAnimalView("Sound");
         p.SetSayRepeat("3");
+        p.SetLanguage("pl");
     }
     app.Restart();
     PlayerPrefsData p = prefs();
@@ -163,6 +166,7 @@ TEST_F(PlayerPrefsDataTest, EverySettingSurvivesARestart) {
     EXPECT_EQ(p.GetVolumeControl(), 0.25f);
     EXPECT_EQ(p.GetSayOnAnimalView(), "Sound");
     EXPECT_EQ(p.GetSayRepeat(), 3);
+    EXPECT_EQ(p.GetLanguage(), "pl");
 }
 
 TEST_F(PlayerPrefsDataTest, ComponentsReachTheStoreOfTheirRuntime) {

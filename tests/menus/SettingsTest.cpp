@@ -201,6 +201,34 @@ TEST_F(SettingsScreenTest, EachControlStoresItsSettingAtOnce) {
     EXPECT_EQ(file["VolumeControl"], 0.75);
 }
 
+TEST_F(SettingsScreenTest, TheLanguagesShowInTheirOwnNamesAndTheChosenOneIsStored) {
+    const std::vector<std::string> names = {"English",  "Deutsch",           "Español",
+                                            "Français", "Italiano",          "Nederlands",
+                                            "Polski",   "Português (Brasil)"};
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        int entry;
+    };
+    // A language the content lacks shows English, the language the app then
+    // speaks; it stays stored until the parent chooses.
+    for (const Case& c : {Case{nullptr, 0}, Case{"en", 0}, Case{"pl", 6}, Case{"pt-BR", 7},
+                          Case{"xx", 0}, Case{"", 0}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(nothing stored)");
+        StartAfresh();
+        OpenWith(c.stored ? std::vector<std::pair<std::string, std::string>>{{"Language", c.stored}}
+                          : std::vector<std::pair<std::string, std::string>>{});
+        app.RunFor(0.5);
+        EXPECT_EQ(Get("DropdownLanguage").GetComponent<rt::Dropdown>()->options(), names);
+        EXPECT_EQ(Entry("DropdownLanguage"), c.entry);
+        EXPECT_EQ(Writes(), std::vector<std::string>{});
+    }
+    Choose("DropdownLanguage", 2);
+    EXPECT_EQ(Stored("Language"), "es");
+    EXPECT_EQ(Get("DropdownLanguage/Label").GetComponent<rt::Text>()->text(), "Español");
+    Choose("DropdownLanguage", 0);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"Language=\"es\"", "Language=\"en\""}));
+}
+
 TEST_F(SettingsScreenTest, MusicOffForGoodLocksTheVolumeAndSaysSo) {
     OpenWith({});
     Flip("SwitchMuteMusic");
@@ -237,7 +265,7 @@ TEST_F(SettingsScreenTest, ResetAsksFirstThenRestoresTheDefaultsAndSaysSo) {
         {"KeepScreenOn", "False"},   {"AutoPlaySlideShow", "False"},
         {"SayRepeat", "4"},          {"SayOnAnimalView", "Alphabet_Name"},
         {"AnimalViewMode", "False"}, {"AnimalViewModeButton", "False"},
-        {"NumericShown", "False"}};
+        {"NumericShown", "False"},   {"Language", "fr"}};
     OpenWith(changed, 0.9f);
     // Cancel, or a tap beside the box, leaves everything as it was.
     for (const char* away : {"ConfirmDialog/BG/CancelButton", "outside"}) {
@@ -282,8 +310,10 @@ TEST_F(SettingsScreenTest, ResetAsksFirstThenRestoresTheDefaultsAndSaysSo) {
                               {"SayOnAnimalView", "Name_Sound"},
                               {"AnimalViewMode", "False"},
                               {"AnimalViewModeButton", "False"},
-                              {"NumericShown", "False"}})
+                              {"NumericShown", "False"},
+                              {"Language", "fr"}})
         EXPECT_EQ(Stored(key), value) << key;
+    EXPECT_EQ(Entry("DropdownLanguage"), 3);  // the language stays
     EXPECT_FLOAT_EQ(runtime().settings().GetFloat("VolumeControl", 0), 0.5f);
     // The table in its order, then each switch's callback once it has slid over.
     const std::vector<std::string> writes = Writes();

@@ -739,3 +739,56 @@ TEST_F(ResourceStoreTest, ExtensionOrderDecidesBetweenTwoFiles) {
     // Listed once, from the folder at the root.
     EXPECT_EQ(store->LoadAllPictures("").size(), 1u);
 }
+
+TEST_F(ResourceStoreTest, AnOverlayIsLookedInFirstAndListedWithTheFolder) {
+    WriteBytes(root / "Sounds/A.wav", SimpleWav(10));
+    WriteBytes(root / "Sounds/B.wav", SimpleWav(20));
+    WriteBytes(root / "Over/Sounds/A.wav", SimpleWav(30));
+    WriteBytes(root / "Over/Sounds/C.wav", SimpleWav(40));
+    WriteBytes(root / "Over/Sounds/Deeper/D.wav", SimpleWav(50));
+    auto frames = [&](const char* path) {
+        rt::Asset<rt::SoundClip> clip = store->LoadSound(path);
+        return clip ? clip->frames() : -1;
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& clip : store->LoadAllSounds("Sounds")) out.push_back(clip->name);
+        return out;
+    };
+    EXPECT_EQ(frames("Sounds/A"), 10);
+    EXPECT_EQ(frames("Sounds/C"), -1);
+
+    store->SetOverlay("Over");
+    EXPECT_EQ(store->overlay(), "Over");
+    EXPECT_EQ(frames("Sounds/A"), 30);  // the overlay's own
+    EXPECT_EQ(frames("Sounds/B"), 20);  // the root's, which the overlay lacks
+    EXPECT_EQ(frames("Sounds/C"), 40);
+    EXPECT_EQ(store->LoadSound("Sounds/A")->name, "A");
+    EXPECT_EQ(store->ListFolder(rt::AssetKind::Sound, "Sounds"),
+              (std::vector<std::string>{"Sounds/A", "Sounds/B", "Sounds/C"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(frames("Over/Sounds/C"), 40);  // its own paths stay readable
+    EXPECT_EQ(frames("../content/Sounds/A"), -1);
+
+    // Without it, the root's assets again, though the overlay's stay cached.
+    store->SetOverlay("");
+    EXPECT_EQ(frames("Sounds/A"), 10);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    // An overlay that is no folder changes nothing.
+    store->SetOverlay("Nowhere");
+    EXPECT_EQ(frames("Sounds/A"), 10);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ResourceStoreTest, SubfoldersAreListedInNameOrderInsideTheRoot) {
+    fs::create_directories(root / "Languages/pl");
+    fs::create_directories(root / "Languages/es/Sounds");
+    WriteText(root / "Languages/readme.txt", "-");
+    fs::create_directory_symlink(outside, root / "Languages/away");
+    EXPECT_EQ(store->ListSubfolders("Languages"), (std::vector<std::string>{"es", "pl"}));
+    EXPECT_EQ(store->ListSubfolders("Languages/es"), (std::vector<std::string>{"Sounds"}));
+    EXPECT_EQ(store->ListSubfolders(""), (std::vector<std::string>{"Languages"}));
+    EXPECT_TRUE(store->ListSubfolders("Missing").empty());
+    EXPECT_TRUE(store->ListSubfolders("../outside").empty());
+}

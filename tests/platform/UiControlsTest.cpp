@@ -115,6 +115,21 @@ TEST_F(DropdownTest, ATapOpensTheListAndATapOnAnItemChoosesIt) {
     EXPECT_EQ(recorder().indices, (std::vector<int>{2}));
 }
 
+TEST_F(DropdownTest, NearTheBottomOfTheScreenTheListOpensAbove) {
+    // The control at y = 30..90: the three items have no room below.
+    Build(R"([{"name": "Animals", "position": [0, -480], "rect": {"size": [300, 60]},
+        "components": [{"type": "Image"}, {"type": "Dropdown", "options": ["Cats", "Dogs", "Fish"],
+            "onValueChanged": )" +
+          Bind("Index") + R"(}]}])");
+    Tap({960, 60});
+    ASSERT_TRUE(dropdown().IsExpanded());
+    rt::SceneObject& list = Object("Animals/Dropdown List");
+    EXPECT_EQ(list.GetChild(0)->ScreenRect(), (rt::Rect{810, 210, 300, 60}));
+    EXPECT_EQ(list.GetChild(2)->ScreenRect(), (rt::Rect{810, 90, 300, 60}));
+    Tap({960, 120});
+    EXPECT_EQ(recorder().indices, (std::vector<int>{2}));
+}
+
 TEST_F(DropdownTest, ATapOnTheOpenControlClosesIt) {
     BuildDropdown();
     Tap({960, 540});

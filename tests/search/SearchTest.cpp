@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/Category.h"
+#include "foundation/PlayerPrefsData.h"
 #include "foundation/Utility.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -134,6 +135,56 @@ TEST_F(SearchTest, EveryShownNameHasOneButtonSortedByIt) {
     app.RunFor(0.5);
     EXPECT_EQ(Content().childCount(), 8);
     EXPECT_EQ(Search::Animals.size(), 8u);
+}
+
+TEST_F(SearchTest, InAnotherLanguageItsNamesSortByItsAlphabetAndFileUnderTheirPlainLetter) {
+    const std::string catalogue = "Images/Animals/Cartoons/Catalog/";
+    for (const char* picture : {"PetHouse/04-Turtle", "Insects/02-Snail", "Wild/03-Zebra"})
+        app.WriteContent(catalogue + picture + ".png", TestPng());
+    app.WriteContent("Languages/pl/Language.json", R"({"name": "Polski",
+        "alphabet": ["a", "ą", "b", "c", "ć", "d", "e", "ę", "f", "g", "h", "i", "j", "k", "l",
+                     "ł", "m", "n", "ń", "o", "ó", "p", "q", "r", "s", "ś", "t", "u", "v", "w",
+                     "x", "y", "z", "ź", "ż"],
+        "names": {"Cat": "Kot", "Cow": "Krowa", "Crab": "Krab", "Dog": "Pies", "DogFarm": "Pies",
+                  "Lion": "Lew", "Chicken": "Kura", "Fish": "Ryba", "FishSea": "Ryba",
+                  "Worm": "Gąsienica", "Turtle": "Żółw", "Snail": "Ślimak", "Zebra": "Zebra"}})");
+    app.WriteContent("Languages/pl/Sounds/Human/AnimalNames/Zebra.wav", TestWav(0.4));
+    app.WriteContent("Languages/pl/Sounds/Human/AnimalNames/Turtle.wav", TestWav(0.4));
+    app.WriteContent("Languages/pl/Sounds/Search/Z.wav", TestWav(kLetter));
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (const auto& child : Content().children())
+            out.push_back(child->GetChild(0)->GetComponent<rt::Text>()->text());
+        return out;
+    };
+    // A visit in English first: the animals it kept take the Polish names.
+    Open();
+    EXPECT_EQ(labels().front(), "Cat");
+    PlayerPrefsData(runtime().settings()).SetLanguage("pl");
+    runtime().scenes().LoadSceneNow("Search");
+    app.RunFor(0.5);
+    EXPECT_EQ(labels(),
+              (std::vector<std::string>{"Gąsienica", "Kot", "Krab", "Krowa", "Kura", "Lew", "Pies",
+                                        "Ryba", "Ślimak", "Zebra", "Żółw"}));
+    // Ż and Ś are under Z and S; their names are heard in Polish where the
+    // language has the clip, in English otherwise (none for the snail).
+    const long from = frame() + 1;
+    TapLetter(26);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"03-Zebra", "04-Turtle"}));
+    app.RunFor(4);
+    EXPECT_EQ(Clips(from), (std::vector<std::string>{"Z", "Zebra", "Turtle"}));
+    std::vector<std::string> paths;
+    for (const rt::TraceEvent& e : runtime().trace().events())
+        if (e.kind == "sound-start" && e.frame >= from) paths.push_back(e.data["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Languages/pl/Sounds/Search/Z",
+                                               "Languages/pl/Sounds/Human/AnimalNames/Zebra",
+                                               "Languages/pl/Sounds/Human/AnimalNames/Turtle"}));
+    TapLetter(19);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"02-Snail"});
+    app.RunFor(1.1);
+    TapLetter(11);
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{"02-Cat", "01-Crab", "02-Cow", "03-Chicken_Farm"}));
 }
 
 TEST_F(SearchTest, ALetterSpeaksKeepsItsAnimalsAndSpeaksTheirNamesWhileEachPulses) {

@@ -4,11 +4,11 @@
     pack-content.py CONTENT OUT
 
 Writes two packs into OUT: the first holds what the first screen needs (the
-scene layouts, the fonts, the scripts and every asset the first scene's
-layout names), the second everything else, which the page fetches in the
-background once the first frame is drawn. A pack is a 4-byte little-endian
-length, a JSON index of that length ([[path, size], ...], paths relative to
-the content root) and the files' bytes one after another. Also writes
+scene layouts, the fonts, the scripts, the languages' descriptors and every
+asset the first scene's layout names), the second everything else, which the
+page fetches in the background once the first frame is drawn. A pack is a
+4-byte little-endian length, a JSON index of that length ([[path, size], ...],
+paths relative to the content root) and the files' bytes one after another. Also writes
 content.js, which tells the page the packs' file names (named after their
 hash, so a new build is never mixed with an old cached pack) and sizes.
 
@@ -105,6 +105,9 @@ def main():
     files = content_files(root)
     first = first_screen(root, files)
     first |= {f for f in files if f.split(os.sep)[0] in FIRST_FOLDERS}
+    # The languages' descriptors, so a stored language holds from the first screen.
+    first |= {f for f in files if f.split(os.sep)[0] == "Languages" and f.count(os.sep) == 2
+              and os.path.basename(f) == "Language.json"}
     packs = {
         "first": write_pack(root, [f for f in files if f in first], out, "content-first"),
         "rest": write_pack(root, [f for f in files if f not in first], out, "content-rest"),
