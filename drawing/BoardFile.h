@@ -10,9 +10,8 @@
 //                         width x height
 //   checksum              64-bit FNV-1a of every byte before it
 //
-// Saving is atomic: the bytes go to a fresh temporary file beside the
-// target (created exclusively, so nothing planted at its name is written
-// through), are forced to the disk and renamed over the old file.
+// Saving and reading are those of every stored file (platform/StoredFile.h):
+// atomic and durable, and only a regular file of a board's size is read.
 
 #include <filesystem>
 #include <optional>
@@ -36,8 +35,4 @@ std::string Save(const std::filesystem::path& file, const rt::Picture& picture);
 // when it cannot be used.
 std::optional<rt::Picture> Load(const std::filesystem::path& file, int width, int height,
                                 std::string& problem);
-// Moves `file` aside as FILE.broken-N (the first N free); the new name, or
-// an empty path with `error` set when it could not be moved.
-std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
-
 }  // namespace boardfile

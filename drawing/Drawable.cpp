@@ -16,6 +16,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SceneTree.h"
 #include "platform/Settings.h"
+#include "platform/StoredFile.h"
 #include "platform/Triggers.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectUtil.h"
@@ -292,7 +293,7 @@ void Drawable::RestoreBoard() {
     }
     if (problem.empty()) return;  // nothing kept yet
     std::string error;
-    const std::filesystem::path aside = boardfile::SetAside(file, error);
+    const std::filesystem::path aside = rt::SetStoredFileAside(file, error);
     runtime().log().Warning("drawing: " + file + " " + problem + "; " +
                             (aside.empty() ? "it could not be moved aside (" + error + ")"
                                            : "moved it to " + aside.string()) +
