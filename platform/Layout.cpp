@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/OrientationLayout.h"
+#include "platform/PictureRequest.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
@@ -207,6 +208,16 @@ bool ReadValue(const json& v, std::shared_ptr<const Model>& out, LayoutContext& 
     return ReadAsset(
         v, out, ctx, [](ResourceStore& r, const std::string& p) { return r.LoadModel(p); },
         "model");
+}
+
+bool ReadValue(const json& v, LazyPicture& out, LayoutContext&) {
+    if (v.is_null()) {
+        out = LazyPicture();
+        return true;
+    }
+    if (!v.is_string()) return false;
+    out = LazyPicture(v.get<std::string>());
+    return true;
 }
 
 bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx) {

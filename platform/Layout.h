@@ -67,7 +67,8 @@
 //
 // Field values are read by the field's type: numbers, texts, booleans,
 // colours ("#RRGGBB" or [r, g, b, a]), points ([x, y]), lists, asset paths
-// (a picture, sound, text, video, template or model path of the store), object
+// (a picture, sound, text, video, template or model path of the store; a
+// LazyPicture keeps its path, to be loaded when asked: PictureRequest.h), object
 // references (an object path, resolved after the whole layout is built) and
 // events: a list of bindings
 //   { "target": PATH, "component": TYPE, "handler": NAME, "argument": VALUE }
@@ -105,6 +106,7 @@
 namespace rt {
 
 class Component;
+class LazyPicture;
 class Log;
 class ResourceStore;
 class Runtime;
@@ -184,6 +186,7 @@ bool ReadValue(const json& v, std::shared_ptr<const TextAsset>& out, LayoutConte
 bool ReadValue(const json& v, std::shared_ptr<const VideoClip>& out, LayoutContext& ctx);
 bool ReadValue(const json& v, std::shared_ptr<const Template>& out, LayoutContext& ctx);
 bool ReadValue(const json& v, std::shared_ptr<const Model>& out, LayoutContext& ctx);
+bool ReadValue(const json& v, LazyPicture& out, LayoutContext& ctx);
 bool ReadValue(const json& v, Ref<SceneObject>& out, LayoutContext& ctx);
 template <class T>
 bool ReadValue(const json& v, std::vector<T>& out, LayoutContext& ctx) {

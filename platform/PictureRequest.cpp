@@ -1,5 +1,6 @@
 #include "platform/PictureRequest.h"
 
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/Workers.h"
@@ -32,6 +33,24 @@ Asset<Picture> PictureRequest::Take(Runtime& runtime) {
         picture_ = runtime.resources().LoadPictureUnkept(path_);
     }
     return picture_;
+}
+
+void LazyPicture::Request(Runtime& runtime) {
+    if (!path_.empty() && !request_) request_ = PictureRequest::Start(runtime, path_);
+}
+
+bool LazyPicture::ready() const {
+    return path_.empty() || (request_ && request_->ready());
+}
+
+Asset<Picture> LazyPicture::Take(Runtime& runtime) {
+    if (!request_) return nullptr;
+    Asset<Picture> picture = request_->Take(runtime);
+    if (!picture && request_->ready() && !warned_) {
+        warned_ = true;
+        runtime.log().Warning("no picture \"" + path_ + "\" to show");
+    }
+    return picture;
 }
 
 }  // namespace rt

@@ -1,9 +1,30 @@
 #include "games/AnimalBenefit/AnimalBenefit.h"
 
-std::vector<rt::Asset<rt::Picture>> AnimalBenefit::WrongAnimals() const {
+#include <algorithm>
+
+void AnimalBenefit::RequestPictures() {
+    for (rt::LazyPicture AnimalBenefit::*picture : kPictures) (this->*picture).Request(runtime());
+    for (rt::LazyPicture& result : AnimalResults) result.Request(runtime());
+}
+
+bool AnimalBenefit::PicturesReady() const {
+    auto ready = [](const rt::LazyPicture& picture) { return picture.ready(); };
+    return std::all_of(
+               kPictures.begin(), kPictures.end(),
+               [&](rt::LazyPicture AnimalBenefit::*picture) { return ready(this->*picture); }) &&
+           std::all_of(AnimalResults.begin(), AnimalResults.end(), ready);
+}
+
+std::vector<rt::Asset<rt::Picture>> AnimalBenefit::GetAnimalResults() {
+    std::vector<rt::Asset<rt::Picture>> results;
+    for (rt::LazyPicture& result : AnimalResults) results.push_back(result.Take(runtime()));
+    return results;
+}
+
+std::vector<rt::Asset<rt::Picture>> AnimalBenefit::WrongAnimals() {
     std::vector<rt::Asset<rt::Picture>> animals;
-    for (const rt::Asset<rt::Picture>& animal : {Animal_2, Animal_3, Animal_4, Animal_5})
-        if (animal) animals.push_back(animal);
+    for (rt::LazyPicture* animal : {&Animal_2, &Animal_3, &Animal_4, &Animal_5})
+        if (rt::Asset<rt::Picture> picture = animal->Take(runtime())) animals.push_back(picture);
     return animals;
 }
 

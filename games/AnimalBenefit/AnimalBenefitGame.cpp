@@ -19,9 +19,12 @@ namespace {
 // Seconds from the start to the product's name.
 constexpr float kNameDelay = 0.4f;
 
+// A picture on `object`'s image; none hides the image (a white box otherwise).
 void ShowPicture(rt::SceneObject* object, const rt::Asset<rt::Picture>& picture) {
-    if (auto* image = object ? object->GetComponent<rt::Image>() : nullptr)
+    if (auto* image = object ? object->GetComponent<rt::Image>() : nullptr) {
         image->SetPicture(picture);
+        image->SetEnabled(picture != nullptr);
+    }
 }
 }  // namespace
 
@@ -37,20 +40,28 @@ void AnimalBenefitGame::Start() {
         Abandon("the stage lacks its product or its animals");
         return;
     }
-    SetTheView();
+    StartRoutine(SetTheView());
 }
 
-void AnimalBenefitGame::SetTheView() {
+rt::Routine AnimalBenefitGame::SetTheView() {
     const std::string name = "AnimalBenefit (" + std::to_string(StageCounter::StageIndex) + ")";
     rt::SceneObject* holder = runtime().tree().Find(name);
-    const AnimalBenefit* stage = holder ? holder->GetComponent<AnimalBenefit>() : nullptr;
+    AnimalBenefit* stage = holder ? holder->GetComponent<AnimalBenefit>() : nullptr;
     if (!stage) {
         Abandon("no object \"" + name + "\" with an AnimalBenefit");
-        return;
+        co_return;
+    }
+    stage->RequestPictures();
+    if (!stage->PicturesReady()) {
+        // In the window: nothing of the stage shows until its pictures do.
+        for (rt::SceneObject* shown :
+             {benefitInView.get(), animal_1.get(), animal_2.get(), animal_3.get()})
+            ShowPicture(shown, nullptr);
+        while (!stage->PicturesReady()) co_await rt::NextFrame{};
     }
     if (!stage->GetBenefit() || !stage->GetAnimal_1()) {
         PassOver("\"" + name + "\" has no product or no animal that gives it");
-        return;
+        co_return;
     }
     ShowPicture(benefitInView.get(), stage->GetBenefit());
 
@@ -60,12 +71,13 @@ void AnimalBenefitGame::SetTheView() {
         Error("\"" + name + "\" has " + std::to_string(animals.size() - 1) + " wrong animals of 4");
     const std::vector<int> shown = ChooseOptions(int(animals.size()) - 1, runtime().random());
     CorrectAnimal = stage->GetAnimal_1();
+    const std::vector<rt::Asset<rt::Picture>> results = stage->GetAnimalResults();
     AnimalResults.clear();
-    for (const rt::Asset<rt::Picture>& result : stage->GetAnimalResults())
+    for (const rt::Asset<rt::Picture>& result : results)
         if (result) AnimalResults.push_back(result);
-    if (AnimalResults.size() != stage->GetAnimalResults().size() || AnimalResults.empty())
+    if (AnimalResults.size() != results.size() || AnimalResults.empty())
         Error("\"" + name + "\" has " + std::to_string(AnimalResults.size()) +
-              " result pictures of " + std::to_string(stage->GetAnimalResults().size()));
+              " result pictures of " + std::to_string(results.size()));
 
     const std::array<rt::SceneObject*, 3> slots{animal_1.get(), animal_2.get(), animal_3.get()};
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -73,7 +85,7 @@ void AnimalBenefitGame::SetTheView() {
         slots[i]->SetActive(i < shown.size());
         if (i < shown.size()) ShowPicture(slots[i], animals[std::size_t(shown[i])]);
     }
-    StartRoutine(SetTextAndSoundView(stage->GetBenefit()));
+    co_await SetTextAndSoundView(stage->GetBenefit());
 }
 
 rt::Routine AnimalBenefitGame::SetTextAndSoundView(rt::Asset<rt::Picture> benefit) {

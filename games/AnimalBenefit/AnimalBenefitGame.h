@@ -34,8 +34,9 @@ class AnimalBenefitGame : public GameFlow {
 
     void Start() override;
 
-    // Builds the stage of StageIndex: its product and three animals.
-    void SetTheView();
+    // Builds the stage of StageIndex, once its pictures are loaded: its
+    // product and three animals, then says the product's name.
+    rt::Routine SetTheView();
     // A tap on the result show: the next result picture, or, after the
     // last, the show goes behind everything and uncovers the next-stage panel.
     void ShowNextResultImage();

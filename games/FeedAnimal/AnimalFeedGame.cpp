@@ -23,8 +23,12 @@ constexpr float kPraiseDelay = 0.5f;
 // How often the name is looked at to see whether it has ended.
 constexpr float kNamePoll = 0.2f;
 
+// A picture on `object`'s image; none hides the image (a white box otherwise).
 void ShowPicture(rt::SceneObject& object, const rt::Asset<rt::Picture>& picture) {
-    if (auto* image = object.GetComponent<rt::Image>()) image->SetPicture(picture);
+    if (auto* image = object.GetComponent<rt::Image>()) {
+        image->SetPicture(picture);
+        image->SetEnabled(picture != nullptr);
+    }
 }
 }  // namespace
 
@@ -55,11 +59,10 @@ void AnimalFeedGame::Start() {
         Abandon("the stage lacks its animal or its foods");
         return;
     }
-    if (!SetRandAnimal()) return;
-    StartRoutine(hungryDelay());
+    StartRoutine(SetRandAnimal());
 }
 
-bool AnimalFeedGame::SetRandAnimal() {
+rt::Routine AnimalFeedGame::SetRandAnimal() {
     rt::SceneObject& records = *animalFoods;
     if (StageCounter::StageIndex == 1 && records.childCount() < StageCount)
         Error("\"AnimalFoods\" has " + std::to_string(records.childCount()) + " records for " +
@@ -68,11 +71,21 @@ bool AnimalFeedGame::SetRandAnimal() {
         const int k = ChooseFeedRecord(records.childCount(), AnimalChosen, runtime().random());
         if (k < 0) {
             Abandon("every record of \"AnimalFoods\" was fed in this game already");
-            return false;
+            co_return;
         }
         rt::SceneObject& child = *records.GetChild(k);
         AnimalChosen[k] = child.name();
-        const AnimalFood* record = child.GetComponent<AnimalFood>();
+        AnimalFood* record = child.GetComponent<AnimalFood>();
+        if (record) {
+            record->RequestPictures();
+            if (!record->PicturesReady()) {
+                // In the window: nothing of the stage shows until its pictures do.
+                ShowPicture(*animalInView, nullptr);
+                for (rt::SceneObject* slot : {food_1.get(), food_2.get(), food_3.get()})
+                    ShowPicture(*slot, nullptr);
+                while (!record->PicturesReady()) co_await rt::NextFrame{};
+            }
+        }
         if (!record || !record->GetAnimal() || !record->GetFood_1()) {
             Error("\"AnimalFoods/" + child.name() +
                   "\" has no AnimalFood with an animal and its food; left out");
@@ -86,11 +99,12 @@ bool AnimalFeedGame::SetRandAnimal() {
         }
         ShowPicture(*animalInView, AnimalPicture);
         SetFoodInView(*record);
-        return true;
+        break;
     }
+    co_await hungryDelay();
 }
 
-void AnimalFeedGame::SetFoodInView(const AnimalFood& record) {
+void AnimalFeedGame::SetFoodInView(AnimalFood& record) {
     CorrectFood = record.GetFood_1();
     std::vector<rt::Asset<rt::Picture>> foods{CorrectFood};
     for (const rt::Asset<rt::Picture>& wrong : record.WrongFoods()) foods.push_back(wrong);

@@ -57,9 +57,9 @@ class AnimalFeedGame : public GameFlow {
     static void Describe(rt::TypeBuilder<AnimalFeedGame>& t);
 
   private:
-    // Chooses a record not fed yet in this game and shows it; false (and
-    // the game ends) when none is left.
-    bool SetRandAnimal();
-    void SetFoodInView(const AnimalFood& record);
+    // Chooses a record not fed yet in this game, shows it once its pictures
+    // are loaded and says its name; the game ends when none is left.
+    rt::Routine SetRandAnimal();
+    void SetFoodInView(AnimalFood& record);
     rt::Routine hungryDelay();
 };

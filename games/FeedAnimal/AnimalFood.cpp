@@ -1,9 +1,21 @@
 #include "games/FeedAnimal/AnimalFood.h"
 
-std::vector<rt::Asset<rt::Picture>> AnimalFood::WrongFoods() const {
+#include <algorithm>
+
+void AnimalFood::RequestPictures() {
+    for (rt::LazyPicture AnimalFood::*picture : kPictures) (this->*picture).Request(runtime());
+}
+
+bool AnimalFood::PicturesReady() const {
+    return std::all_of(
+        kPictures.begin(), kPictures.end(),
+        [this](rt::LazyPicture AnimalFood::*picture) { return (this->*picture).ready(); });
+}
+
+std::vector<rt::Asset<rt::Picture>> AnimalFood::WrongFoods() {
     std::vector<rt::Asset<rt::Picture>> foods;
-    for (const rt::Asset<rt::Picture>& food : {Food_2, Food_3, Food_4, Food_5})
-        if (food) foods.push_back(food);
+    for (rt::LazyPicture* food : {&Food_2, &Food_3, &Food_4, &Food_5})
+        if (rt::Asset<rt::Picture> picture = food->Take(runtime())) foods.push_back(picture);
     return foods;
 }
 

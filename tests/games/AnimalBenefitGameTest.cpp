@@ -233,4 +233,34 @@ TEST_F(AnimalBenefitInputTest, AMissingStageEndsTheGameAtTheGamesMenu) {
     EXPECT_EQ(sceneName(), "GamesMainMenu");
 }
 
+TEST_F(AnimalBenefitInputTest, InTheWindowTheStageShowsOnceItsPicturesAreDecoded) {
+    bare.SetAsyncLoadByWork(true);
+    HeldWorkers workers(bare.runtime().workers());
+    OpenBenefit(R"json(, {"name": "AnimalBenefit (1)", "components": [{"type": "AnimalBenefit",
+        "Animal_1": "Images/Cow", "Animal_2": "Images/Cat", "Benefit": "Images/Milk",
+        "AnimalResults": ["Images/Cat"]}]})json");
+    auto image = [&](const char* path) { return bare.Find(path)->GetComponent<rt::Image>(); };
+    bare.RunFrames(20);
+    for (const char* hidden : {"BenefitInView", "Animal_1", "Animal_2", "Animal_3"})
+        EXPECT_FALSE(image(hidden)->enabled()) << hidden;
+    EXPECT_FALSE(bare.LoggedError("no sound \"Sounds/Games/Benefit/Milk\""));
+    workers.Release();
+    bare.RunFrames(1);
+    ASSERT_TRUE(image("BenefitInView")->enabled());
+    EXPECT_EQ(image("BenefitInView")->picture()->name, "Milk");
+    std::set<std::string> shown;
+    for (const char* option : {"Animal_1", "Animal_2", "Animal_3"})
+        if (bare.Find(option)->activeSelf() && image(option)->enabled())
+            shown.insert(image(option)->picture()->name);
+    EXPECT_EQ(shown, (std::set<std::string>{"Cow", "Cat"}));
+    const auto* game = bare.runtime().tree().FindObjectOfType<AnimalBenefitGame>();
+    EXPECT_EQ(game->CorrectAnimal->name, "Cow");
+    EXPECT_EQ(game->AnimalResults.size(), 1u);
+    // The product's name 0.4 s after the stage shows.
+    bare.RunFrames(11);
+    EXPECT_FALSE(bare.LoggedError("no sound \"Sounds/Games/Benefit/Milk\""));
+    bare.RunFrames(1);
+    EXPECT_TRUE(bare.LoggedError("no sound \"Sounds/Games/Benefit/Milk\""));
+}
+
 }  // namespace

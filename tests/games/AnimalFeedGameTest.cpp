@@ -22,7 +22,7 @@ class AnimalFeedGameTest : public GameFixture {
     const rt::Picture* PictureOf(const std::string& path) {
         return Get(path).GetComponent<rt::Image>()->picture().get();
     }
-    const AnimalFood& Record() {
+    AnimalFood& Record() {
         const auto& chosen = AnimalFeedGame::AnimalChosen;
         return *Get("AnimalFoods").GetChild(chosen.rbegin()->first)->GetComponent<AnimalFood>();
     }
@@ -50,7 +50,12 @@ TEST_F(AnimalFeedGameTest, AnAnimalWithItsRightFoodAndTwoWrongOnesAnywhere) {
         runtime().random().Seed(seed);
         Open("AnimalFeedGame");
         ASSERT_EQ(AnimalFeedGame::AnimalChosen.size(), 1u);
-        const AnimalFood& record = Record();
+        AnimalFood& record = Record();
+        // Only the record shown was asked for its pictures.
+        int asked = 0;
+        for (const auto& child : Get("AnimalFoods").children())
+            asked += child->GetComponent<AnimalFood>()->PicturesReady();
+        EXPECT_EQ(asked, 1);
         EXPECT_EQ(PictureOf("AnimalInView"), record.GetAnimal().get());
         EXPECT_EQ(game().CorrectFood, record.GetFood_1());
         std::set<const rt::Picture*> wrong;
@@ -299,6 +304,31 @@ TEST_F(AnimalFeedInputTest, ARecordShortOfFoodsShowsWhatItHas) {
     int shown = 0;
     for (const char* food : {"Food_1", "Food_2", "Food_3"}) shown += bare.Find(food)->activeSelf();
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(AnimalFeedInputTest, InTheWindowTheStageShowsOnceItsPicturesAreDecoded) {
+    for (const char* picture : {"Animals/Cat hungry", "Animals/Cat fed", "Food/Fish", "Food/Bone"})
+        CopyPicture(bare, std::string("Images/Games/FeedGame/") + picture,
+                    std::string("Images/") + picture);
+    bare.SetAsyncLoadByWork(true);
+    HeldWorkers workers(bare.runtime().workers());
+    OpenFeed(R"({"name": "Cat", "components": [{"type": "AnimalFood",
+        "Animal": "Images/Animals/Cat hungry", "AnimalResult": "Images/Animals/Cat fed",
+        "Food_1": "Images/Food/Fish", "Food_2": "Images/Food/Bone", "Food_3": "Images/Lost"}]})");
+    auto image = [&](const char* path) { return bare.Find(path)->GetComponent<rt::Image>(); };
+    bare.RunFrames(20);
+    for (const char* hidden : {"AnimalInView", "Food_1", "Food_2", "Food_3"})
+        EXPECT_FALSE(image(hidden)->enabled()) << hidden;
+    workers.Release();
+    bare.RunFrames(1);
+    ASSERT_TRUE(image("AnimalInView")->enabled());
+    EXPECT_EQ(image("AnimalInView")->picture()->name, "Cat hungry");
+    std::set<std::string> foods;
+    for (const char* food : {"Food_1", "Food_2", "Food_3"})
+        if (bare.Find(food)->activeSelf() && image(food)->enabled())
+            foods.insert(image(food)->picture()->name);
+    EXPECT_EQ(foods, (std::set<std::string>{"Fish", "Bone"}));
+    EXPECT_TRUE(bare.LoggedError("\"Game/AnimalFoods/Cat\" has 1 wrong foods of 4"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
 #include "platform/Trace.h"
+#include "platform/Workers.h"
 #include "platform/ui/Graphic.h"
 
 inline void ResetGames() {
@@ -39,6 +41,30 @@ inline void CopyPicture(TestRuntime& app, const std::string& from, const std::st
     std::ifstream in(ProjectContent() / (from + ".png"), std::ios::binary);
     app.WriteContent(to + ".png", std::string(std::istreambuf_iterator<char>(in), {}));
 }
+
+// Keeps every worker thread busy until Release (or the end of the scope), so
+// that pictures asked for in the window stay on their way meanwhile.
+class HeldWorkers {
+  public:
+    explicit HeldWorkers(rt::Workers& workers) : workers_(workers) {
+        for (unsigned i = 0; i < workers.threadCount(); ++i)
+            workers.Post([released = released_] { released.wait(); });
+    }
+    ~HeldWorkers() { Release(); }
+    // Lets them go and waits until what was posted meanwhile has run.
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        go_.set_value();
+        workers_.WaitIdle();
+    }
+
+  private:
+    rt::Workers& workers_;
+    std::promise<void> go_;
+    std::shared_future<void> released_ = go_.get_future().share();
+    bool held_ = true;
+};
 
 class GameFixture : public MenuFixture {
   protected:

@@ -9,10 +9,12 @@
 #include "platform/Event.h"
 #include "platform/Layout.h"
 #include "platform/Log.h"
+#include "platform/PictureRequest.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/SceneTree.h"
 #include "platform/Scenes.h"
+#include "support/TestContent.h"
 #include "support/TestRuntime.h"
 
 namespace rt {
@@ -148,6 +150,53 @@ TEST_F(LayoutTest, NeedsAreWhatTheLayoutNamesAndWhatItsComponentsDeclare) {
                              "picture Pics/FromTemplate", "template Templates/Other",
                              "picture Pics/Other", "picture Pics/Cover", "sound Sounds/One",
                              "sound Sounds/Two", "picture Declared/x", "picture Declared/y"}));
+    EXPECT_EQ(Errors(), Lines{});
+}
+
+// Pictures kept by their paths until asked for.
+class Album : public Component {
+  public:
+    static void Describe(TypeBuilder<Album>& t) {
+        t.Field("cover", &Album::cover).Field("pages", &Album::pages);
+    }
+    LazyPicture cover;
+    std::vector<LazyPicture> pages;
+};
+
+TEST_F(LayoutTest, LazyPicturesAreLoadedOnlyWhenAsked) {
+    app.runtime().registry().Register<Album>("Album");
+    app.WriteContent("Pics/Cover.png", TestPng());
+    app.WriteContent("Pics/Page.png", TestPng());
+    const std::string layout = R"({"objects": [{"name": "A", "components": [{"type": "Album",
+        "cover": "Pics/Cover", "pages": ["Pics/Page", null, "Pics/Lost"]}]}]})";
+    Template scene;
+    scene.document = json::parse(layout);
+    AssetNeeds needs(app.runtime().resources(), app.runtime().registry());
+    needs.Scene(scene);
+    EXPECT_TRUE(needs.items().empty()) << "a scene load gathers none of them";
+    app.BuildLayout(layout);
+    EXPECT_EQ(app.runtime().resources().heldCount(), 0u) << "the layout load decodes none";
+    Album& album = *app.Find("A")->GetComponent<Album>();
+    ASSERT_EQ(album.pages.size(), 3u);
+    EXPECT_FALSE(album.cover.ready());
+    EXPECT_EQ(album.cover.Take(app.runtime()), nullptr);
+
+    struct Case {
+        LazyPicture& picture;
+        const char* name;  // null: none
+    };
+    for (const Case& c : {Case{album.cover, "Cover"}, Case{album.pages[0], "Page"},
+                          Case{album.pages[1], nullptr}, Case{album.pages[2], nullptr}}) {
+        c.picture.Request(app.runtime());
+        EXPECT_TRUE(c.picture.ready()) << c.picture.path();  // headless: at once
+        const Asset<Picture> taken = c.picture.Take(app.runtime());
+        EXPECT_EQ(taken ? taken->name : "", c.name ? c.name : "") << c.picture.path();
+        EXPECT_EQ(c.picture.Take(app.runtime()), taken) << "the same picture each time";
+    }
+    std::vector<std::string> warnings;
+    for (const LogLine& line : app.runtime().log().lines())
+        if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+    EXPECT_EQ(warnings, Lines{"no picture \"Pics/Lost\" to show"});
     EXPECT_EQ(Errors(), Lines{});
 }
 
