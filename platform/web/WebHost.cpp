@@ -20,7 +20,6 @@ namespace rt {
 
 namespace {
 // The app's font is part of the first content pack.
-constexpr const char* kFontPath = "Fonts/Main";
 constexpr int kSampleRate = 44100;
 // Web Audio pulls 2048 frames at a time: about 46 ms, which a busy tablet
 // still fills between two frames.
@@ -111,10 +110,7 @@ void WebHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
         return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
     });
     FitCanvas();
-    std::string error;
-    auto font = runtime_->resources().Resolve(kFontPath, {".ttf", ".otf"});
-    if (!font || !renderer_->LoadFont(*font, error))
-        log.Error("no font for text: " + (font ? error : std::string("no ") + kFontPath));
+    renderer_->SetFont(&runtime_->font());
     log.Info(std::string("page: WebGL 1 on ") +
              reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)));
     runtime_->mixer().SetRamp(kRampFrames);
