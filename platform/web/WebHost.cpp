@@ -109,6 +109,15 @@ void WebHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     runtime_->scenes().SetPreparePictures([this](const std::vector<Asset<Picture>>& pictures) {
         return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
     });
+    share_.captureScreen = [this] {
+        Draw();
+        auto screen = std::make_shared<Picture>();
+        screen->name = "Screenshot";
+        screen->width = int(pixels_.x);
+        screen->height = int(pixels_.y);
+        screen->pixels = renderer_->ReadPixels(screen->width, screen->height);
+        return std::shared_ptr<const Picture>(std::move(screen));
+    };
     FitCanvas();
     renderer_->SetFont(&runtime_->font());
     log.Info(std::string("page: WebGL 1 on ") +
