@@ -20,7 +20,6 @@ namespace rt {
 
 namespace {
 // The app's font is part of the first content pack.
-constexpr const char* kFontPath = "Fonts/Main";
 constexpr int kSampleRate = 44100;
 // Web Audio pulls 2048 frames at a time: about 46 ms, which a busy tablet
 // still fills between two frames.
@@ -110,11 +109,17 @@ void WebHost::Start(RuntimeOptions options, ComponentRegistry& registry) {
     runtime_->scenes().SetPreparePictures([this](const std::vector<Asset<Picture>>& pictures) {
         return renderer_->Prepare(pictures, kUploadSecondsPerFrame);
     });
+    share_.captureScreen = [this] {
+        Draw();
+        auto screen = std::make_shared<Picture>();
+        screen->name = "Screenshot";
+        screen->width = int(pixels_.x);
+        screen->height = int(pixels_.y);
+        screen->pixels = renderer_->ReadPixels(screen->width, screen->height);
+        return std::shared_ptr<const Picture>(std::move(screen));
+    };
     FitCanvas();
-    std::string error;
-    auto font = runtime_->resources().Resolve(kFontPath, {".ttf", ".otf"});
-    if (!font || !renderer_->LoadFont(*font, error))
-        log.Error("no font for text: " + (font ? error : std::string("no ") + kFontPath));
+    renderer_->SetFont(&runtime_->font());
     log.Info(std::string("page: WebGL 1 on ") +
              reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)));
     runtime_->mixer().SetRamp(kRampFrames);

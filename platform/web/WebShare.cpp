@@ -12,6 +12,8 @@
 namespace rt {
 
 void WebShare::Share(ShareRequest request) {
+    if (request.attachScreenshot && !request.screenshot && captureScreen)
+        request.screenshot = captureScreen();
     const Picture* screenshot = request.screenshot.get();
     if (trace_) RecordShare(*trace_, request);
     std::string message;

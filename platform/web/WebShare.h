@@ -4,6 +4,8 @@
 // address go to the clipboard, and a toast says what happened. Shares and
 // toasts go to the trace as headless runs record them.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ class WebShare : public ShareService {
     }
     // A scripted page records shares without downloading.
     void SetScripted(bool scripted) { scripted_ = scripted; }
+
+    // Takes a picture of the current screen, for a share that asks for one.
+    std::function<std::shared_ptr<const Picture>()> captureScreen;
 
     void Share(ShareRequest request) override;
     void ShowToast(const std::string& text, ToastLength length) override;

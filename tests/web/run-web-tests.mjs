@@ -78,17 +78,39 @@ async function runScript(page, server, script, { named = false } = {}) {
 }
 
 // Where an object's centre is on a landscape page, in CSS pixels (from the
-// driver's dump; the 16:9 page's screen is the 1920x1080 design, y up).
-async function cardCentre(browser, server, object) {
+// driver's dump after `start`; the 16:9 page's screen is the 1920x1080
+// design, y up).
+async function centreOf(browser, server, object, start = 'start\nframes 1') {
   const context = await browser.newContext({ viewport: landscape });
   const page = await context.newPage();
-  const run = await runScript(page, server, `start\nframes 1\ndump ${object}`);
+  const run = await runScript(page, server, `${start}\ndump ${object}`);
   await context.close();
   const dump = run.output.map((line) => (line.startsWith('{') ? JSON.parse(line) : null)).find((d) => d && d.rect);
   if (!dump) throw new Error(`no dump of ${object}: ` + run.output.join('; '));
   const [x, y, w, h] = dump.rect;
   const scale = landscape.width / 1920;
-  return { x: (x + w / 2) * scale, y: (1080 - (y + h / 2)) * scale };
+  return { x: (x + w / 2) * scale, y: (1080 - (y + h / 2)) * scale, width: w * scale, height: h * scale };
+}
+
+// The page itself (no script), with its trace on the console, once its first
+// frame is drawn and all content has come.
+async function openApp(browser, server) {
+  const context = await browser.newContext({ viewport: landscape, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const console = listen(page);
+  await page.goto(server.url + 'index.html?trace');
+  await console.waitFor((line) => line.startsWith('content: all'), 'all content');
+  const scene = (name) => console.waitFor((line) => {
+    const event = traceEvent(line);
+    return event && event.kind === 'scene' && event.name === name;
+  }, `the ${name} scene`, 20000);
+  await scene('MainMenu');
+  return { context, page, console, scene };
+}
+
+// The log lines above info the page wrote.
+function problemsOf(console) {
+  return console.lines.map(traceEvent).filter((e) => e && e.kind === 'log' && e.level !== 'info').map((e) => e.text);
 }
 
 function scenario(name) {
@@ -188,15 +210,77 @@ const tests = {
     await context.close();
   },
 
-  // The drawing board: a stroke drawn with a drag (the board's own scenario).
+  // The drawing board's scenario: strokes, colours, the eraser, undo, a new
+  // board, the drawing kept after leaving, and the share.
   'the drawing board with a stroke': async (browser, server) => {
-    const script = path.join(scenarios, 'drawing-stroke.script');
-    if (!fs.existsSync(script)) throw new Skip('the drawing board has no drawing-stroke scenario yet');
     const context = await browser.newContext({ viewport: landscape, hasTouch: true });
     const page = await context.newPage();
-    expectPassed(await runScript(page, server, scenario('drawing-stroke')), 'drawing-stroke');
+    expectPassed(await runScript(page, server, scenario('drawing-board')), 'drawing-board');
     await expectDrawn(page, 'drawing board');
     await context.close();
+  },
+
+  // A stroke on the board is there after a reload (kept in IndexedDB once the
+  // board is left, as on the desktop).
+  'a drawing kept across a reload': async (browser, server) => {
+    const context = await browser.newContext({ viewport: landscape, hasTouch: true });
+    const page = await context.newPage();
+    const board = 'ReadWriteEnabledImageToDrawOn Drawable.board';
+    expectPassed(await runScript(page, server, `start\nframes 1\ntap DrawButton\nwait 1\n` +
+                                 `drag ReadWriteEnabledImageToDrawOn 100 0 0.5\n` +
+                                 `expect dump ${board}.changed 749\ntap HomeButton\nexpect scene MainMenu`),
+                 'the first visit');
+    await page.evaluate(() => animalsStorageIdle());
+    expectPassed(await runScript(page, server, `start\nframes 1\ntap DrawButton\nwait 1\n` +
+                                 `expect dump ${board}.changed 749\nexpect dump ${board}.bounds [497,497,107,7]`),
+                 'the visit after the reload');
+    await context.close();
+  },
+
+  // Sharing a drawing in the page offers it as a PNG download of the screen.
+  'a shared drawing is a download': async (browser, server) => {
+    const draw = await centreOf(browser, server, 'DrawButton');
+    const share = await centreOf(browser, server, 'ButtonScreenshot', 'start Drawing\nframes 2');
+    const app = await openApp(browser, server);
+    await app.page.touchscreen.tap(draw.x, draw.y);
+    await app.scene('Drawing');
+    await app.page.waitForTimeout(500);
+    const download = app.page.waitForEvent('download', { timeout: 10000 });
+    await app.page.touchscreen.tap(share.x, share.y);
+    const file = await download;
+    if (!/^Animals-\d+\.png$/.test(file.suggestedFilename())) throw new Error('downloaded ' + file.suggestedFilename());
+    const bytes = fs.readFileSync(await file.path());
+    const png = [0x89, 0x50, 0x4e, 0x47];
+    if (bytes.length < 10000 || !png.every((b, i) => bytes[i] === b))
+      throw new Error(`the download is no picture of the screen (${bytes.length} bytes)`);
+    const problems = problemsOf(app.console);
+    if (problems.length) throw new Error('problems: ' + problems.join('; '));
+    await app.context.close();
+  },
+
+  // A drawing video in the page, decoded by the browser: the controls' time
+  // goes on, its pictures are drawn and change, and nothing is logged wrong.
+  'a drawing video plays in the page': async (browser, server) => {
+    const draw = await centreOf(browser, server, 'DrawButton');
+    const cat = await centreOf(browser, server, 'Cat', 'start Drawing\nframes 2');
+    const app = await openApp(browser, server);
+    await app.page.touchscreen.tap(draw.x, draw.y);
+    await app.scene('Drawing');
+    await app.page.waitForTimeout(500);
+    await app.page.touchscreen.tap(cat.x, cat.y);
+    await app.console.waitFor((line) => (traceEvent(line) || {}).kind === 'sound-start' &&
+                              traceEvent(line).how === 'video', 'the video\'s sound starting', 10000);
+    const video = await centreOf(browser, server, '"Raw Image Video"', 'start Drawing\nframes 2\ntap Cat');
+    const clip = { x: video.x - video.width / 2, y: video.y - video.height / 2, width: video.width, height: video.height };
+    const shots = [];
+    for (let i = 0; i < 3; ++i) {
+      await app.page.waitForTimeout(1000);
+      shots.push((await app.page.screenshot({ clip })).toString('base64'));
+    }
+    if (new Set(shots).size < 2) throw new Error('the video\'s pictures do not change');
+    const problems = problemsOf(app.console);
+    if (problems.length) throw new Error('problems: ' + problems.join('; '));
+    await app.context.close();
   },
 
   // A setting stored in one visit is there after a reload.
@@ -215,7 +299,7 @@ const tests = {
   // it needs, and a real touch on a category card, whose switch waits under
   // the loading overlay, its bar part filled, until the rest has come.
   'the first screen first, a touch waits for the rest': async (browser, whole) => {
-    const pets = await cardCentre(browser, whole, 'BannersCartoon/PetHouse');
+    const pets = await centreOf(browser, whole, 'BannersCartoon/PetHouse');
     const server = await serve(build, { hold: /^content-rest-/ });
     const context = await browser.newContext({ viewport: landscape, hasTouch: true, isMobile: true });
     const page = await context.newPage();
@@ -263,6 +347,8 @@ if (allScenarios) {
   for (const file of fs.readdirSync(scenarios).filter((name) => name.endsWith('.script')).sort()) {
     const name = file.replace(/\.script$/, '');
     tests[`scenario ${name}`] = async (browser, server) => {
+      // A script runs in one go, and a video's pictures come in the page's own time.
+      if (name === 'drawing-video') throw new Skip('videos play in the page in real time only (see "a drawing video plays in the page")');
       const context = await browser.newContext({ viewport: landscape, hasTouch: true });
       const page = await context.newPage();
       expectPassed(await runScript(page, server, scenario(name)), name);
