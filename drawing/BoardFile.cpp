@@ -115,10 +115,6 @@ std::optional<rt::Picture> Decode(const std::string& bytes, int width, int heigh
     return picture;
 }
 
-std::string Save(const fs::path& file, const rt::Picture& picture) {
-    return rt::ReplaceStoredFile(file, Encode(picture));
-}
-
 std::optional<rt::Picture> Load(const fs::path& file, int width, int height, std::string& problem) {
     // A board whose every pixel differs from the next takes 8 bytes a pixel.
     const std::uint64_t maxBytes =

@@ -10,8 +10,9 @@
 //                         width x height
 //   checksum              64-bit FNV-1a of every byte before it
 //
-// Saving and reading are those of every stored file (platform/StoredFile.h):
-// atomic and durable, and only a regular file of a board's size is read.
+// The file is written and read as every stored file is (platform/StoredFile.h):
+// replaced atomically and durably, and read only as a regular file of a
+// board's size.
 
 #include <filesystem>
 #include <optional>
@@ -28,8 +29,6 @@ std::string Encode(const rt::Picture& picture);
 std::optional<rt::Picture> Decode(const std::string& bytes, int width, int height,
                                   std::string& problem);
 
-// Writes `picture` to `file` durably; an empty text on success, else what went wrong.
-std::string Save(const std::filesystem::path& file, const rt::Picture& picture);
 // Reads the board of `width` x `height` pixels kept in `file`: nothing, with
 // `problem` empty, when there is no such file; nothing with `problem` set
 // when it cannot be used.

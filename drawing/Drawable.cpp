@@ -100,12 +100,18 @@ void Drawable::Awake() {
     }
     if (Reset_Canvas_On_Play) ResetCanvas();
     RestoreBoard();
+    // A board as it opens (restored, or fresh) is as its file has it.
+    changedSinceSave_ = false;
 }
 
 void Drawable::Update() {
-    if (!IsDraw()) return;
+    ReportSaveErrors();
     rt::Input& input = runtime().input();
     const bool held = input.primaryHeld();
+    // Each finished stroke (and a new board, an undo) is kept at once, so a
+    // closed tab or a killed app loses nothing.
+    if (!held) SaveBoard();
+    if (!IsDraw()) return;
     if (!held) {
         previous_drag_position = {0, 0};
         no_drawing_on_current_drag = false;
@@ -301,21 +307,37 @@ void Drawable::RestoreBoard() {
 }
 
 void Drawable::SaveBoard() {
-    const std::string file = BoardFile();
-    if (file.empty() || !picture_) return;
-    const std::string error = boardfile::Save(file, *picture_);
-    if (error.empty())
-        changedSinceSave_ = false;
-    else
-        runtime().log().Error("drawing: cannot keep the board: " + error);
+    if (!changedSinceSave_ || !picture_) return;
+    if (!boardWriter_) {
+        const std::string file = BoardFile();
+        if (file.empty()) return;
+        boardWriter_ = std::make_unique<rt::StoredFileWriter>(runtime().workers(), file);
+    }
+    changedSinceSave_ = false;
+    // The encoding is made on the worker, from a copy of the pixels as they are now.
+    boardWriter_->Write([board = std::make_shared<const rt::Picture>(*picture_)] {
+        return boardfile::Encode(*board);
+    });
+}
+
+void Drawable::ReportSaveErrors() {
+    if (!boardWriter_) return;
+    const std::string error = boardWriter_->TakeError();
+    if (!error.empty()) runtime().log().Error("drawing: cannot keep the board: " + error);
+}
+
+void Drawable::KeepBoardNow() {
+    SaveBoard();
+    if (boardWriter_) boardWriter_->Flush();
+    ReportSaveErrors();
 }
 
 void Drawable::OnDestroy() {
-    if (changedSinceSave_) SaveBoard();
+    KeepBoardNow();
 }
 
 void Drawable::OnApplicationQuit() {
-    if (changedSinceSave_) SaveBoard();
+    KeepBoardNow();
 }
 
 void Drawable::Describe(rt::TypeBuilder<Drawable>& t) {

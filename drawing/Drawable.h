@@ -34,6 +34,7 @@
 #include "platform/Layout.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/StoredFile.h"
 
 namespace rt {
 class RawImage;
@@ -132,8 +133,13 @@ class Drawable : public rt::Component {
     void Fill(int x0, int y0, int x1, int y1, std::uint32_t pixel);
     void RestoreBoard();
     std::string BoardFile() const;
-    // Writes the board to its file; a developer-log error when it cannot.
+    // Hands the board as it is now to its file's writer (written beside the
+    // frames), once something changed since the last time.
     void SaveBoard();
+    // Logs what the writes done so far could not do.
+    void ReportSaveErrors();
+    // Saves and waits until the file holds the board (the scene or the app ends).
+    void KeepBoardNow();
 
     std::shared_ptr<rt::Picture> picture_;
     rt::Ref<rt::RawImage> image_;
@@ -142,6 +148,7 @@ class Drawable : public rt::Component {
     StrokeHistory history_;
     bool boardLookedUp_ = false;
     bool changedSinceSave_ = false;
+    std::unique_ptr<rt::StoredFileWriter> boardWriter_;  // none when the board is not kept
 
     static inline bool _isDraw = true;
     static inline std::mutex lockObject;

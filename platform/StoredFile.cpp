@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <random>
 #include <system_error>
+#include <utility>
+
+#include "platform/Workers.h"
 
 namespace rt {
 
@@ -134,6 +137,61 @@ fs::path SetStoredFileAside(const fs::path& file, std::string& error) {
     }
     error = "no free name to move it to";
     return {};
+}
+
+StoredFileWriter::StoredFileWriter(Workers& workers, fs::path file)
+    : workers_(workers), state_(std::make_shared<State>()) {
+    state_->file = std::move(file);
+}
+
+StoredFileWriter::~StoredFileWriter() {
+    Flush();
+}
+
+void StoredFileWriter::Write(std::function<std::string()> makeBytes) {
+    bool post = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->waiting = std::move(makeBytes);
+        post = !state_->posted && !state_->writing;
+        state_->posted = state_->posted || post;
+    }
+    if (post)
+        workers_.Post([state = state_] {
+            {
+                std::lock_guard lock(state->mutex);
+                state->posted = false;
+            }
+            WriteWaiting(*state);
+        });
+}
+
+void StoredFileWriter::WriteWaiting(State& state) {
+    std::unique_lock lock(state.mutex);
+    if (state.writing) return;  // that thread takes what waits when it is done
+    state.writing = true;
+    while (state.waiting) {
+        std::function<std::string()> makeBytes = std::exchange(state.waiting, nullptr);
+        lock.unlock();
+        const std::string error = ReplaceStoredFile(state.file, makeBytes());
+        lock.lock();
+        if (!error.empty()) state.error = error;
+    }
+    state.writing = false;
+    state.done.notify_all();
+}
+
+void StoredFileWriter::Flush() {
+    // What no worker has begun yet is written here, so a flush never waits
+    // on a task queued behind others (or never run, at the app's end).
+    WriteWaiting(*state_);
+    std::unique_lock lock(state_->mutex);
+    state_->done.wait(lock, [this] { return !state_->writing && !state_->waiting; });
+}
+
+std::string StoredFileWriter::TakeError() {
+    std::lock_guard lock(state_->mutex);
+    return std::exchange(state_->error, std::string());
 }
 
 }  // namespace rt

@@ -8,11 +8,17 @@
 // forced to the disk and renamed over the old file, and the rename is made
 // durable too. A file that cannot be used is moved aside, never deleted.
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace rt {
+
+class Workers;
 
 // Reads the whole of `file` into `bytes`. Returns an empty text on success,
 // else what is wrong ("is a link, not a file", "is larger than N bytes", ...).
@@ -30,5 +36,43 @@ std::string ReplaceStoredFile(const std::filesystem::path& file, const std::stri
 // earlier broken copy is never overwritten. The new name, or an empty path
 // with `error` set when it could not be moved.
 std::filesystem::path SetStoredFileAside(const std::filesystem::path& file, std::string& error);
+
+// Keeps one stored file up to date from the frame loop without waiting for
+// the disk. Write hands a way to make the file's new bytes to a worker,
+// which makes them and replaces the file; writes run one at a time, and one
+// asked for while another is under way replaces any still waiting, so the
+// file always ends as the last Write said. Flush waits for all of it (when
+// a screen or the app ends). In a build without threads the write happens
+// at once, in Write.
+class StoredFileWriter {
+  public:
+    StoredFileWriter(Workers& workers, std::filesystem::path file);
+    ~StoredFileWriter();
+    StoredFileWriter(const StoredFileWriter&) = delete;
+    StoredFileWriter& operator=(const StoredFileWriter&) = delete;
+
+    void Write(std::function<std::string()> makeBytes);
+    // Waits until every write asked for so far is done.
+    void Flush();
+    // What went wrong in the writes done since the last call ("" when nothing).
+    std::string TakeError();
+
+  private:
+    struct State {
+        std::filesystem::path file;
+        std::mutex mutex;
+        std::condition_variable done;
+        std::function<std::string()> waiting;  // the latest write not begun
+        bool posted = false;                   // a worker task is on its way
+        bool writing = false;                  // a thread is writing now
+        std::string error;
+    };
+    // Makes the waiting writes on this thread, unless another is at it.
+    static void WriteWaiting(State& state);
+
+    Workers& workers_;
+    // Shared with the worker, so a write under way outlives this object's owner.
+    std::shared_ptr<State> state_;
+};
 
 }  // namespace rt

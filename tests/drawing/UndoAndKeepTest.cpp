@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "drawing/BoardFile.h"
 #include "drawing/CanvasFixture.h"
 #include "platform/Log.h"
 #include "platform/SceneTree.h"
+#include "platform/Workers.h"
 
 namespace {
 
@@ -145,7 +147,14 @@ TEST_F(KeptBoardTest, TheBoardIsKeptWhenTheSceneEndsAndAfterARestart) {
     Move(30, 20);
     Release();
     const std::vector<std::uint8_t> drawn = Pixels();
-    EXPECT_FALSE(fs::exists(File()));  // written when the screen is left, not per stroke
+    // Each finished stroke is written at once, beside the frames: a killed
+    // app or a closed tab loses nothing.
+    app.RunFrames(1);
+    app.runtime().workers().WaitIdle();
+    std::string problem;
+    const std::optional<rt::Picture> written = boardfile::Load(File(), kWidth, kHeight, problem);
+    ASSERT_TRUE(written) << problem;
+    EXPECT_EQ(written->pixels, drawn);
     Reopen();
     EXPECT_TRUE(fs::exists(File()));
     EXPECT_EQ(Pixels(), drawn);
@@ -173,6 +182,7 @@ TEST_F(KeptBoardTest, ANewBoardIsKeptAsANewBoard) {
 TEST_F(KeptBoardTest, ADamagedFileIsSetAsideAndAFreshBoardIsUsed) {
     for (const std::string& damage : {std::string("not a board"), std::string()}) {
         app.runtime().tree().ClearScene();
+        fs::create_directories(app.settingsDir());
         std::ofstream(File(), std::ios::binary) << damage;
         Build(kKeep);
         EXPECT_TRUE(Painted().empty());
@@ -189,9 +199,12 @@ TEST_F(KeptBoardTest, ADamagedFileIsSetAsideAndAFreshBoardIsUsed) {
 
 TEST_F(KeptBoardTest, ABoardThatCannotBeWrittenIsLoggedAndTheAppGoesOn) {
     Tap(10, 10);
-    // The settings folder is a file: nothing can be written into it.
+    app.runtime().workers().WaitIdle();
+    // The settings folder is a file: nothing can be written into it. The next
+    // stroke's write fails beside the frames and is told when the scene ends.
     fs::remove_all(app.settingsDir());
     std::ofstream(app.settingsDir()) << "in the way";
+    Tap(20, 5);
     app.runtime().tree().ClearScene();
     EXPECT_TRUE(Logged("cannot keep the board"));
     Build(kKeep);

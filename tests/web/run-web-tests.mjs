@@ -220,15 +220,15 @@ const tests = {
     await context.close();
   },
 
-  // A stroke on the board is there after a reload (kept in IndexedDB once the
-  // board is left, as on the desktop).
+  // A stroke on the board is there after a reload, the board never left
+  // (kept in IndexedDB once the stroke ends, as on the desktop).
   'a drawing kept across a reload': async (browser, server) => {
     const context = await browser.newContext({ viewport: landscape, hasTouch: true });
     const page = await context.newPage();
     const board = 'ReadWriteEnabledImageToDrawOn Drawable.board';
     expectPassed(await runScript(page, server, `start\nframes 1\ntap DrawButton\nwait 1\n` +
                                  `drag ReadWriteEnabledImageToDrawOn 100 0 0.5\n` +
-                                 `expect dump ${board}.changed 749\ntap HomeButton\nexpect scene MainMenu`),
+                                 `expect dump ${board}.changed 749\nframes 2`),
                  'the first visit');
     await page.evaluate(() => animalsStorageIdle());
     expectPassed(await runScript(page, server, `start\nframes 1\ntap DrawButton\nwait 1\n` +
