@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/Log.h"
-#include "platform/Trace.h"
 
 extern char** environ;
 
@@ -23,28 +22,15 @@ SdlDevice::~SdlDevice() {
     ReapChildren();
 }
 
-ScreenOrientation SdlDevice::orientation() const {
-    return screenSize_.y > screenSize_.x ? ScreenOrientation::Portrait
-                                         : ScreenOrientation::LandscapeLeft;
-}
-
-void SdlDevice::SetKeepAwake(bool keepAwake) {
-    keepAwake_ = keepAwake;
+void SdlDevice::ApplyKeepAwake(bool keepAwake) {
     if (keepAwake)
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
-    if (trace_) trace_->Record("keep-awake", {{"on", keepAwake}});
 }
 
-void SdlDevice::Quit() {
-    quitRequested_ = true;
-    if (trace_) trace_->Record("quit", nlohmann::json::object());
-}
-
-void SdlDevice::Vibrate() {
+void SdlDevice::ShowVibration() {
     vibratedAt_ = now_;
-    if (trace_) trace_->Record("vibrate", nlohmann::json::object());
     if (log_) log_->Info("vibrate: shown as a short shake");
 }
 
@@ -56,8 +42,7 @@ Vector2 SdlDevice::ShakeOffset() const {
     return {float(std::sin(t * 2 * 3.14159265358979 * 24) * fade) * kShakeDesignUnits, 0};
 }
 
-void SdlDevice::OpenURL(const std::string& address) {
-    if (trace_) trace_->Record("open-url", {{"address", address}});
+void SdlDevice::OpenAddress(const std::string& address) {
     ReapChildren();
     // The address is one argument of its own: no shell ever reads it.
     std::string program = "xdg-open";

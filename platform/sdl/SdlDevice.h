@@ -8,30 +8,21 @@
 
 #include <vector>
 
-#include "platform/Device.h"
+#include "platform/RecordedDevice.h"
 
 namespace rt {
 
 class Log;
 class Trace;
 
-class SdlDevice : public DeviceServices {
+class SdlDevice final : public RecordedDevice {
   public:
+    SdlDevice() : RecordedDevice({1280, 800}) {}
     ~SdlDevice() override;
     void SetRecords(Trace* trace, Log* log) {
-        trace_ = trace;
+        SetTrace(trace);
         log_ = log;
     }
-    void SetScreenSize(Vector2 size) { screenSize_ = size; }
-
-    Vector2 screenSize() const override { return screenSize_; }
-    ScreenOrientation orientation() const override;
-    void SetKeepAwake(bool keepAwake) override;
-    bool keepAwake() const override { return keepAwake_; }
-    void Quit() override;
-    bool quitRequested() const override { return quitRequested_; }
-    void Vibrate() override;
-    void OpenURL(const std::string& address) override;
 
     // The host's clock (unscaled seconds), which times the shake.
     void SetTime(double now) { now_ = now; }
@@ -39,12 +30,11 @@ class SdlDevice : public DeviceServices {
     Vector2 ShakeOffset() const;
 
   private:
+    void ApplyKeepAwake(bool keepAwake) override;
+    void ShowVibration() override;
+    void OpenAddress(const std::string& address) override;
     void ReapChildren();
-    Trace* trace_ = nullptr;
     Log* log_ = nullptr;
-    Vector2 screenSize_{1280, 800};
-    bool keepAwake_ = false;
-    bool quitRequested_ = false;
     double now_ = 0;
     double vibratedAt_ = -1;
     std::vector<pid_t> children_;

@@ -5,39 +5,28 @@
 // addresses open in a new tab, and quitting closes the page (or starts it
 // anew). Every request goes to the trace as headless runs record it.
 
-#include "platform/Device.h"
+#include "platform/RecordedDevice.h"
 
 namespace rt {
 
 class Log;
 class Trace;
 
-class WebDevice : public DeviceServices {
+class WebDevice final : public RecordedDevice {
   public:
     void SetRecords(Trace* trace, Log* log) {
-        trace_ = trace;
+        SetTrace(trace);
         log_ = log;
     }
-    void SetScreenSize(Vector2 size) { screenSize_ = size; }
     // A scripted page asks the browser for nothing; it only records.
     void SetScripted(bool scripted) { scripted_ = scripted; }
 
-    Vector2 screenSize() const override { return screenSize_; }
-    ScreenOrientation orientation() const override;
-    void SetKeepAwake(bool keepAwake) override;
-    bool keepAwake() const override { return keepAwake_; }
-    void Quit() override;
-    bool quitRequested() const override { return quitRequested_; }
-    void Vibrate() override;
-    void OpenURL(const std::string& address) override;
-
   private:
-    Trace* trace_ = nullptr;
+    void ApplyKeepAwake(bool keepAwake) override;
+    void ShowVibration() override;
+    void OpenAddress(const std::string& address) override;
     Log* log_ = nullptr;
-    Vector2 screenSize_{1920, 1080};
     bool scripted_ = false;
-    bool keepAwake_ = false;
-    bool quitRequested_ = false;
 };
 
 }  // namespace rt

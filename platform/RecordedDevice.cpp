@@ -1,30 +1,33 @@
-#include "platform/headless/HeadlessDevice.h"
+#include "platform/RecordedDevice.h"
 
 #include "platform/Trace.h"
 
 namespace rt {
 
-ScreenOrientation HeadlessDevice::orientation() const {
+ScreenOrientation RecordedDevice::orientation() const {
     return screenSize_.y > screenSize_.x ? ScreenOrientation::Portrait
                                          : ScreenOrientation::LandscapeLeft;
 }
 
-void HeadlessDevice::SetKeepAwake(bool keepAwake) {
+void RecordedDevice::SetKeepAwake(bool keepAwake) {
     keepAwake_ = keepAwake;
+    ApplyKeepAwake(keepAwake);
     if (trace_) trace_->Record("keep-awake", {{"on", keepAwake}});
 }
 
-void HeadlessDevice::Quit() {
+void RecordedDevice::Quit() {
     quitRequested_ = true;
     if (trace_) trace_->Record("quit", nlohmann::json::object());
 }
 
-void HeadlessDevice::Vibrate() {
+void RecordedDevice::Vibrate() {
     if (trace_) trace_->Record("vibrate", nlohmann::json::object());
+    ShowVibration();
 }
 
-void HeadlessDevice::OpenURL(const std::string& address) {
+void RecordedDevice::OpenURL(const std::string& address) {
     if (trace_) trace_->Record("open-url", {{"address", address}});
+    OpenAddress(address);
 }
 
 }  // namespace rt
