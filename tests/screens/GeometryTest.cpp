@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -155,12 +156,17 @@ struct Pair {
     DeviceShape shape;
 };
 
+// The scenes are read from the layouts in the source tree, which the content
+// is made from: the tests are listed when they are built, before the content
+// exists on a fresh machine.
 std::vector<Pair> BuildScenesOnEveryShape() {
     std::vector<Pair> pairs;
-    std::ifstream in(ProjectContent() / "Scenes" / "Build.json");
+    const std::filesystem::path file =
+        std::filesystem::path(ANIMALS_SOURCE_CONTENT) / "Scenes" / "Build.json";
+    std::ifstream in(file);
     const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
     if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
-        return {{"(no build list in " + ProjectContent().string() + ")", DeviceShapes()[0]}};
+        return {{"(no build list in " + file.string() + ")", DeviceShapes()[0]}};
     for (const auto& path : list["scenes"])
         if (path.is_string())
             for (const DeviceShape& shape : DeviceShapes())
@@ -177,6 +183,7 @@ class ScreenShape : public testing::TestWithParam<Pair> {};
 
 TEST_P(ScreenShape, ControlsStayOnTheScreenApart) {
     const Pair& p = GetParam();
+    ASSERT_NE(p.scene.front(), '(') << p.scene;
     const std::vector<std::string> problems = SceneGeometryProblems(p.scene, p.shape);
     std::string all;
     for (const std::string& line : problems) all += "\n  " + line;
