@@ -25,7 +25,6 @@ class AnimalBenefitGameTest : public GameFixture {
             if ((PictureOf(option) == game().CorrectAnimal.get()) == right) return option;
         throw std::runtime_error("no such option");
     }
-    rt::Vector2 At(const std::string& path) { return Get(path).position().xy(); }
     int Index(const std::string& path) { return Get(path).GetSiblingIndex(); }
     int Last() { return Get("Canvas").childCount() - 1; }
     // Opens the stage and waits until the animals move.

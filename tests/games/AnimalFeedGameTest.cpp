@@ -34,7 +34,6 @@ class AnimalFeedGameTest : public GameFixture {
             if ((PictureOf(food) == game().CorrectFood.get()) == right) return food;
         throw std::runtime_error("no such food");
     }
-    rt::Vector2 At(const std::string& path) { return Get(path).position().xy(); }
     // Opens the stage and waits until the foods move.
     void OpenMoving(int stage = 1) {
         StageCounter::StageIndex = stage;

@@ -94,6 +94,8 @@ class GameFixture : public MenuFixture {
         for (std::size_t i = mark; i < events.size(); ++i) n += events[i].kind == kind;
         return n;
     }
+    // Where the object at `path` is on the screen.
+    rt::Vector2 At(const std::string& path) { return Get(path).position().xy(); }
     float Alpha(const std::string& path) {
         return Get(path).GetComponent<rt::Graphic>()->color().a;
     }

@@ -20,7 +20,6 @@ class PuzzleGameTest : public GameFixture {
         return Stage() + "/Part (" + std::to_string(row) + "," + std::to_string(col) + ")";
     }
     PuzzlePart& PartOf(const std::string& path) { return *Get(path).GetComponent<PuzzlePart>(); }
-    rt::Vector2 At(const std::string& path) { return Get(path).position().xy(); }
     // The screen position of the slot a part occupies.
     rt::Vector2 SlotOf(const std::string& path) {
         rt::SceneObject& part = Get(path);

@@ -20,7 +20,6 @@ class ShadowMatchGameTest : public GameFixture {
     std::string Stage() { return "Stage_" + std::to_string(StageCounter::StageIndex); }
     std::string Item(int n) { return Stage() + "/Object" + std::to_string(n); }
     std::string Shadow(int n) { return Stage() + "/Shadow" + std::to_string(n); }
-    rt::Vector2 At(const std::string& path) { return Get(path).position().xy(); }
     std::string CounterText() { return Get("Counter").GetComponent<rt::Text>()->text(); }
     // Opens the game and runs the frame in which its own music starts.
     void OpenGame() {
