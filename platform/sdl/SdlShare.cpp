@@ -8,7 +8,6 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/Trace.h"
 #include "platform/sdl/PngFile.h"
 
 namespace rt {
@@ -36,44 +35,26 @@ std::filesystem::path UserPicturesDirectory() {
     return Home() / "Pictures";
 }
 
-SdlShare::SdlShare() : picturesDirectory(UserPicturesDirectory()) {}
+SdlShare::SdlShare() : LocalShare("desktop"), picturesDirectory(UserPicturesDirectory()) {}
 
-void SdlShare::Share(ShareRequest request) {
-    if (request.attachScreenshot && !request.screenshot && captureScreen)
-        request.screenshot = captureScreen();
-    const Picture* screenshot = request.screenshot.get();
-    if (trace_) RecordShare(*trace_, request);
-    std::string message;
-    if (screenshot) {
-        char stamp[32] = "";
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-        const std::filesystem::path file =
-            picturesDirectory /
-            ("Animals-" + std::string(stamp) + "-" + std::to_string(++saved_) + ".png");
-        std::error_code ignored;
-        std::filesystem::create_directories(picturesDirectory, ignored);
-        if (WritePng(file, screenshot->width, screenshot->height, screenshot->pixels))
-            message = "Picture saved to " + file.string();
-        else if (log_)
-            log_->Warning("cannot save the shared picture to " + file.string());
-    }
-    std::string clip = request.text;
-    if (!request.address.empty()) clip += (clip.empty() ? "" : "\n") + request.address;
-    if (!clip.empty() && SDL_SetClipboardText(clip.c_str()) == 0)
-        message +=
-            message.empty() ? "Text copied to the clipboard" : "; text copied to the clipboard";
-    if (!message.empty()) ShowToast(message, ToastLength::Long);
-    if (request.onFinished)
-        request.onFinished(message.empty() ? ShareResult::NotShared : ShareResult::Shared,
-                           "desktop");
+std::string SdlShare::KeepPicture(const Picture& picture) {
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path file = picturesDirectory / ("Animals-" + std::string(stamp) + "-" +
+                                                            std::to_string(++saved_) + ".png");
+    std::error_code ignored;
+    std::filesystem::create_directories(picturesDirectory, ignored);
+    if (WritePng(file, picture.width, picture.height, picture.pixels))
+        return "Picture saved to " + file.string();
+    if (log()) log()->Warning("cannot save the shared picture to " + file.string());
+    return "";
 }
 
-void SdlShare::ShowToast(const std::string& text, ToastLength length) {
-    if (trace_) RecordToast(*trace_, text, length);
-    toasts_.Show(text, length);
+bool SdlShare::CopyText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 }  // namespace rt
