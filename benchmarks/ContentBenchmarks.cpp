@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "BenchmarkOptions.h"
 #include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
 #include "foundation/Utility.h"
@@ -35,11 +36,8 @@ void BM_AnimalsScreen(benchmark::State& state) {
     const auto category = Category(state.range(0));
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
-    rt::RuntimeOptions options;
-    const char* root = std::getenv("ANIMALS_BENCH_CONTENT");
-    options.contentRoot = root ? root : ANIMALS_CONTENT;
-    options.settingsDirectory = std::filesystem::temp_directory_path() / "animals-bench-content";
-    options.echoLog = false;
+    rt::RuntimeOptions options = BenchmarkOptions("animals-bench-content");
+    if (const char* root = std::getenv("ANIMALS_BENCH_CONTENT")) options.contentRoot = root;
     rt::HeadlessHost host(options, registry);
     rt::Runtime& runtime = host.runtime();
     Utility::AnimalCategorySelectedMainMenu = category;

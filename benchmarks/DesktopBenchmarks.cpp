@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkOptions.h"
 #include "PuzzleDrag.h"
 #include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
@@ -51,11 +52,7 @@ struct Window {
     std::string error;
     explicit Window(const char* scene, Category category = Category::None, bool paced = false) {
         RegisterComponents(registry);
-        rt::RuntimeOptions options;
-        options.contentRoot = ANIMALS_CONTENT;
-        options.settingsDirectory =
-            std::filesystem::temp_directory_path() / "animals-bench-desktop";
-        options.echoLog = false;
+        const rt::RuntimeOptions options = BenchmarkOptions("animals-bench-desktop");
         rt::DesktopOptions desktop;
         desktop.scripted = !paced;
         host = rt::DesktopHost::Open(options, registry, desktop, error);

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkOptions.h"
 #include "app/ComponentRegistry.h"
 #include "drawing/Drawable.h"
 #include "media/VPlayerControl.h"
@@ -40,10 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path Settings(const char* name) {
-    return std::filesystem::temp_directory_path() / name;
-}
-
 // A board of 1000 x 1000 pixels alone in a 200 x 200 window.
 struct Board {
     rt::ComponentRegistry registry;
@@ -54,10 +51,7 @@ struct Board {
 
     Board() {
         RegisterComponents(registry);
-        rt::RuntimeOptions options;
-        options.contentRoot = ANIMALS_CONTENT;
-        options.settingsDirectory = Settings("animals-bench-drawing");
-        options.echoLog = false;
+        const rt::RuntimeOptions options = BenchmarkOptions("animals-bench-drawing");
         rt::DesktopOptions desktop;
         desktop.scripted = true;
         desktop.width = desktop.height = 200;
@@ -227,10 +221,7 @@ void BM_LongestFrameWhileVideoPlays(benchmark::State& state) {
     double longest = 0, total = 0;
     long frames = 0;
     for (auto _ : state) {
-        rt::RuntimeOptions options;
-        options.contentRoot = ANIMALS_CONTENT;
-        options.settingsDirectory = Settings("animals-bench-video");
-        options.echoLog = false;
+        rt::RuntimeOptions options = BenchmarkOptions("animals-bench-video");
         options.audioFollowsClock = false;
         rt::HeadlessHost host(options, registry);
         host.runtime().Boot("Drawing");

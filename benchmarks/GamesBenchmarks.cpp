@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchmarkOptions.h"
 #include "PuzzleDrag.h"
 #include "app/ComponentRegistry.h"
 #include "games/FindAnimal/AnimalFindGame.h"
@@ -17,22 +18,13 @@
 
 namespace {
 
-// The app on the built content with its own settings and a quiet log.
-rt::RuntimeOptions GamesOptions() {
-    rt::RuntimeOptions options;
-    options.contentRoot = ANIMALS_CONTENT;
-    options.settingsDirectory = std::filesystem::temp_directory_path() / "animals-bench-games";
-    options.echoLog = false;
-    return options;
-}
-
 // A whole find game of ten stages, each answered right once its animal has
 // been spoken, through the winner show back to the games menu; reported as
 // simulated seconds per second of wall time.
 void BM_FindGameTenStages(benchmark::State& state) {
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
-    rt::HeadlessHost host(GamesOptions(), registry);
+    rt::HeadlessHost host(BenchmarkOptions("animals-bench-games"), registry);
     rt::Runtime& runtime = host.runtime();
     double simulated = 0;
     for (auto _ : state) {
@@ -73,7 +65,7 @@ BENCHMARK(BM_FindGameTenStages)->Unit(benchmark::kMillisecond);
 void BM_PuzzleFrameWhileDragging(benchmark::State& state) {
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
-    rt::HeadlessHost host(GamesOptions(), registry);
+    rt::HeadlessHost host(BenchmarkOptions("animals-bench-games"), registry);
     PuzzleDrag drag;
     if (!drag.Start(host)) return state.SkipWithError("no puzzle part to drag");
     for (auto _ : state) drag.Step();

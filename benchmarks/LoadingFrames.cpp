@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchmarkOptions.h"
 #include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
 #include "foundation/SceneLoading.h"
@@ -43,10 +44,7 @@ int main(int argc, char** argv) {
 
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
-    rt::RuntimeOptions options;
-    options.contentRoot = ANIMALS_CONTENT;
-    options.settingsDirectory = std::filesystem::temp_directory_path() / "animals-bench-loading";
-    options.echoLog = false;
+    rt::RuntimeOptions options = BenchmarkOptions("animals-bench-loading");
     options.asyncLoadByWork = true;
     std::unique_ptr<rt::Host> host;
     if (!headless) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchmarkOptions.h"
 #include "app/ComponentRegistry.h"
 #include "platform/Layout.h"
 #include "platform/Resources.h"
@@ -27,10 +28,7 @@ struct MainMenu {
     std::unique_ptr<rt::HeadlessHost> host;
     MainMenu() {
         RegisterComponents(registry);
-        rt::RuntimeOptions options;
-        options.contentRoot = ANIMALS_CONTENT;
-        options.settingsDirectory = TempDir("animals-bench-settings");
-        options.echoLog = false;
+        const rt::RuntimeOptions options = BenchmarkOptions("animals-bench-settings");
         host = std::make_unique<rt::HeadlessHost>(options, registry);
         host->runtime().Boot("MainMenu");
         host->RunFrames(2);

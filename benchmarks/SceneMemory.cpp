@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchmarkOptions.h"
 #include "app/ComponentRegistry.h"
 #include "foundation/Category.h"
 #include "foundation/Utility.h"
@@ -46,16 +47,13 @@ double ResidentMegabytes() {
 
 int main(int argc, char** argv) {
     bool window = false;
-    rt::RuntimeOptions options;
-    options.contentRoot = ANIMALS_CONTENT;
+    rt::RuntimeOptions options = BenchmarkOptions("animals-bench-memory");
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0)
             window = true;
         else
             options.contentRoot = argv[i];
     }
-    options.settingsDirectory = std::filesystem::temp_directory_path() / "animals-bench-memory";
-    options.echoLog = false;
     rt::ComponentRegistry registry;
     RegisterComponents(registry);
     std::unique_ptr<rt::Host> owned;
