@@ -108,6 +108,17 @@ async function openApp(browser, server) {
   return { context, page, console, scene };
 }
 
+// The app opened in a page and the drawing board reached by a real touch on
+// the main menu's drawing button.
+async function openDrawingByTouch(browser, server) {
+  const draw = await centreOf(browser, server, 'DrawButton');
+  const app = await openApp(browser, server);
+  await app.page.touchscreen.tap(draw.x, draw.y);
+  await app.scene('Drawing');
+  await app.page.waitForTimeout(500);
+  return app;
+}
+
 // The log lines above info the page wrote.
 function problemsOf(console) {
   return console.lines.map(traceEvent).filter((e) => e && e.kind === 'log' && e.level !== 'info').map((e) => e.text);
@@ -239,12 +250,8 @@ const tests = {
 
   // Sharing a drawing in the page offers it as a PNG download of the screen.
   'a shared drawing is a download': async (browser, server) => {
-    const draw = await centreOf(browser, server, 'DrawButton');
     const share = await centreOf(browser, server, 'ButtonScreenshot', 'start Drawing\nframes 2');
-    const app = await openApp(browser, server);
-    await app.page.touchscreen.tap(draw.x, draw.y);
-    await app.scene('Drawing');
-    await app.page.waitForTimeout(500);
+    const app = await openDrawingByTouch(browser, server);
     const download = app.page.waitForEvent('download', { timeout: 10000 });
     await app.page.touchscreen.tap(share.x, share.y);
     const file = await download;
@@ -261,12 +268,8 @@ const tests = {
   // A drawing video in the page, decoded by the browser: the controls' time
   // goes on, its pictures are drawn and change, and nothing is logged wrong.
   'a drawing video plays in the page': async (browser, server) => {
-    const draw = await centreOf(browser, server, 'DrawButton');
     const cat = await centreOf(browser, server, 'Cat', 'start Drawing\nframes 2');
-    const app = await openApp(browser, server);
-    await app.page.touchscreen.tap(draw.x, draw.y);
-    await app.scene('Drawing');
-    await app.page.waitForTimeout(500);
+    const app = await openDrawingByTouch(browser, server);
     await app.page.touchscreen.tap(cat.x, cat.y);
     await app.console.waitFor((line) => (traceEvent(line) || {}).kind === 'sound-start' &&
                               traceEvent(line).how === 'video', 'the video\'s sound starting', 10000);
